@@ -1,0 +1,30 @@
+# Añade cada subcarpeta de DIR que tenga su propio CMakeLists.txt.
+function(ormedal_subcarpetas DIR)
+  file(GLOB hijos LIST_DIRECTORIES true RELATIVE ${DIR} ${DIR}/*)
+  list(SORT hijos)
+  foreach(hijo IN LISTS hijos)
+    if(IS_DIRECTORY ${DIR}/${hijo} AND EXISTS ${DIR}/${hijo}/CMakeLists.txt)
+      add_subdirectory(${DIR}/${hijo})
+    endif()
+  endforeach()
+endfunction()
+
+# ormedal_prueba(NOMBRE FUENTES... [LIBS lib...])
+# Un ejecutable de QtTest, registrado en CTest con la plataforma offscreen.
+function(ormedal_prueba NOMBRE)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${NOMBRE} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${NOMBRE} PRIVATE ormedal_soporte_pruebas Qt6::Test ${ARG_LIBS})
+  add_test(NAME ${NOMBRE} COMMAND ${NOMBRE})
+  set_tests_properties(${NOMBRE} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts;LC_ALL=C.UTF-8"
+    TIMEOUT 600)
+endfunction()
+
+# ormedal_medicion(NOMBRE FUENTES... [LIBS lib...]): un ejecutable de Google Benchmark.
+function(ormedal_medicion NOMBRE)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${NOMBRE} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${NOMBRE} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
+endfunction()

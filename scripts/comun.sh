@@ -1,0 +1,35 @@
+# Funciones comunes de run.sh y test.sh. Se carga con "source".
+
+# Paquetes de Debian para compilar y ejecutar el programa.
+PAQUETES_PROGRAMA=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libpugixml-dev libzip-dev libbenchmark-dev
+  fonts-dejavu-core
+)
+# Además, para las pruebas.
+PAQUETES_PRUEBAS=(
+  libzxing-dev zxing-cpp-tools poppler-utils xvfb xauth
+)
+
+# Instala con apt-get los paquetes que falten.
+instala_paquetes() {
+  local faltan=()
+  local paquete
+  for paquete in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q 'install ok installed'; then
+      faltan+=("$paquete")
+    fi
+  done
+  [ ${#faltan[@]} -eq 0 ] && return 0
+  echo "Instalando: ${faltan[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"
+}
+
+# Configura y compila en build/.
+compila() {
+  cmake -S "$RAIZ" -B "$RAIZ/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$RAIZ/build" --parallel "$(nproc)"
+}

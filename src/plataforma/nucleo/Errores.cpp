@@ -1,0 +1,33 @@
+#include "Errores.h"
+
+#include "MsgBox.h"
+
+#include <new>
+
+namespace plataforma {
+
+void InformeError(const ErrorPrograma& error)
+{
+    MsgBox(QStringLiteral("Error en tiempo de ejecución '%1':\n\n%2")
+               .arg(error.numero())
+               .arg(error.descripcion()),
+           Botones::Aceptar, Icono::Critico);
+    TerminaPrograma();
+}
+
+ErrorPrograma errorEnCurso()
+{
+    try {
+        throw;
+    } catch (const ErrorPrograma& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return ErrorPrograma(7);
+    } catch (const std::exception& error) {
+        return ErrorPrograma(5, QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        return ErrorPrograma(51, QStringLiteral("Error interno"));
+    }
+}
+
+} // namespace plataforma

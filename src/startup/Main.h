@@ -1,0 +1,4 @@
+#pragma once
+
+// Procedimiento de arranque del programa.
+void Main();
