@@ -214,7 +214,7 @@ private slots:
     }
 
     // Los demás intérpretes no atrapan nada: el error llega a quien llama.
-    void otrosIntérpretesPasanElError()
+    void otrosInterpretesPasanElError()
     {
         CarpetaCatalogos carpeta;
         strRutaFicheros = carpeta.ruta();
