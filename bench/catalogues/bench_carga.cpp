@@ -45,12 +45,18 @@ void BM_CargaCompleta(benchmark::State& estado)
 {
     strRutaFicheros = CarpetaGrande();
     for (auto _ : estado) {
+        // El programa carga una vez por ejecución: no se mide soltar la carga anterior.
+        estado.PauseTiming();
+        arrListasCuerpo.clear();
+        rsCatalogoVacantes.reset();
+        rsCatalogoResultas.reset();
+        rsPlazasCuerpo.reset();
+        estado.ResumeTiming();
         SinVentana ventana;
         CargaCuerpos(rsCuerpos);
         CargaCatalogos(ventana);
         benchmark::DoNotOptimize(arrListasCuerpo.data());
     }
-    estado.counters["enlaces"] = rsPlazasCuerpo->RecordCount();
 }
 BENCHMARK(BM_CargaCompleta)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -61,6 +67,9 @@ void BM_ListasPorCuerpo(benchmark::State& estado)
     CargaCuerpos(rsCuerpos);
     CargaCatalogos(ventana);
     for (auto _ : estado) {
+        estado.PauseTiming();
+        arrListasCuerpo.clear();
+        estado.ResumeTiming();
         CargaListasCuerpos(rsCuerpos, arrListasCuerpo, ventana, kPasoProgreso);
         benchmark::DoNotOptimize(arrListasCuerpo.data());
     }

@@ -4,17 +4,23 @@
 
 #include "plataforma/nucleo/ErrorPrograma.h"
 
+#include <QHash>
+
 #include <array>
+#include <optional>
 
 using namespace plataforma;
 
 namespace ModCargaFicheros {
 
 namespace {
+
 // Campos de la plaza que pasan del catálogo a la lista (sin la demarcación).
 constexpr std::array<const char*, 9> kCopiados = {"NomConvocatoria", "Consejeria", "Localidad",
                                                    "CodConsejeria",   "CodLocalidad", "CodProvincia",
                                                    "CodArea",         "CodZona",      "Area"};
+
+using ValoresPlaza = std::array<QVariant, kCopiados.size()>;
 
 int Indice(const Recordset& rs, const char* nombre)
 {
@@ -24,38 +30,78 @@ int Indice(const Recordset& rs, const char* nombre)
     return i;
 }
 
-void FiltraEnlaces(Recordset& enlaces, const QString& criterio)
-{
-    enlaces.SetFilter(QString());
-    enlaces.MoveFirst();
-    enlaces.SetFilter(criterio);
-}
-} // namespace
+// Primera plaza del catálogo con cada código, ya leída. Un código enlazado con
+// varios Cuerpos se busca una sola vez en toda la carga.
+class PlazasLeidas {
+public:
+    explicit PlazasLeidas(Recordset& origen) : m_origen(origen)
+    {
+        m_codigo = Indice(origen, "CodConvocatoria");
+        for (size_t i = 0; i < kCopiados.size(); ++i)
+            m_campos[i] = Indice(origen, kCopiados[i]);
+    }
 
-void CopiaPlazasCuerpo(Recordset& enlaces, Recordset& destino, Recordset& origen)
+    // La plaza, o nada si el catálogo no tiene ese código.
+    const std::optional<ValoresPlaza>& Busca(const QVariant& codigo)
+    {
+        // La búsqueda parte siempre de la primera fila sin filtro: da la
+        // primera plaza con ese código, y un catálogo vacío no tiene primera fila.
+        if (m_origen.TieneFiltro())
+            m_origen.SetFilter(QString());
+        if (m_origen.RecordCount() == 0)
+            throw ErrorPrograma(NumError::SinRegistroActual);
+
+        const QString clave = codigo.toString();
+        auto it = m_leidas.constFind(clave);
+        if (it == m_leidas.cend()) {
+            std::optional<ValoresPlaza> plaza;
+            const int fila = m_origen.PrimeraFilaCon(m_codigo, codigo);
+            if (fila >= 0) {
+                plaza.emplace();
+                for (size_t i = 0; i < kCopiados.size(); ++i)
+                    (*plaza)[i] = m_origen.ValorEnFila(fila, m_campos[i]);
+            }
+            it = m_leidas.insert(clave, std::move(plaza));
+        }
+        return *it;
+    }
+
+    Recordset& origen() const { return m_origen; }
+
+private:
+    Recordset& m_origen;
+    int m_codigo = -1;
+    std::array<int, kCopiados.size()> m_campos{};
+    QHash<QString, std::optional<ValoresPlaza>> m_leidas;
+};
+
+void Copia(Recordset& enlaces, Recordset& destino, PlazasLeidas& plazas)
 {
     const int codPlaza = Indice(enlaces, "CodPlaza");
     const int codDestino = Indice(destino, "CodConvocatoria");
-    std::array<std::pair<int, int>, kCopiados.size()> copiados;
+    std::array<int, kCopiados.size()> campos{};
     for (size_t i = 0; i < kCopiados.size(); ++i)
-        copiados[i] = {Indice(origen, kCopiados[i]), Indice(destino, kCopiados[i])};
+        campos[i] = Indice(destino, kCopiados[i]);
 
     while (!enlaces.Eof()) {
         const QVariant codigo = enlaces.Valor(codPlaza);
-        // Cada búsqueda parte de la primera fila: da la primera plaza con ese
-        // código. El índice del recordset evita recorrer el catálogo entero.
-        origen.SetFilter(QString());
-        origen.MoveFirst();
-        origen.Find(QStringLiteral("CodConvocatoria = '") + codigo.toString() + QLatin1Char('\''));
-        if (!origen.Eof()) {
+        if (const auto& plaza = plazas.Busca(codigo)) {
             destino.AddNew();
             destino.SetValor(codDestino, codigo);
-            for (const auto& [desde, hacia] : copiados)
-                destino.SetValor(hacia, origen.Valor(desde));
+            for (size_t i = 0; i < kCopiados.size(); ++i)
+                destino.SetValor(campos[i], (*plaza)[i]);
             destino.Update();
         }
         enlaces.MoveNext();
     }
+}
+
+} // namespace
+
+void CopiaPlazasCuerpo(Recordset& enlaces, Recordset& destino, Recordset& origen)
+{
+    PlazasLeidas plazas(origen);
+    Copia(enlaces, destino, plazas);
 }
 
 void CargaListasCuerpos(const RecordsetPtr& cuerpos, std::vector<ListaPlazasCuerpo>& listas, BarraProgreso& barra,
@@ -66,10 +112,23 @@ void CargaListasCuerpos(const RecordsetPtr& cuerpos, std::vector<ListaPlazasCuer
     listas.resize(static_cast<size_t>(rsC.RecordCount()));
 
     Recordset& enlaces = Rs(rsPlazasCuerpo);
-    Recordset& resultas = Rs(rsCatalogoResultas);
-    Recordset& vacantes = Rs(rsCatalogoVacantes);
+    PlazasLeidas resultas(Rs(rsCatalogoResultas));
+    PlazasLeidas vacantes(Rs(rsCatalogoVacantes));
     const int grupo = Indice(rsC, "Grupo");
     const int codCuerpo = Indice(rsC, "CodCuerpo");
+
+    // Los enlaces se filtran por Cuerpo. La primera vez se comprueba, sin
+    // filtro, que hay alguno; después basta con cambiar el filtro: quitarlo
+    // cada vez rehace la vista de todos los enlaces para nada.
+    bool hayEnlaces = false;
+    auto filtraEnlaces = [&](const QString& criterio) {
+        if (!hayEnlaces) {
+            enlaces.SetFilter(QString());
+            enlaces.MoveFirst();
+            hayEnlaces = true;
+        }
+        enlaces.SetFilter(criterio);
+    };
 
     qint16 i = 0;
     while (!rsC.Eof()) {
@@ -81,13 +140,13 @@ void CargaListasCuerpos(const RecordsetPtr& cuerpos, std::vector<ListaPlazasCuer
             const QString criterio = QStringLiteral("CodCuerpo='") + codigo + QLatin1Char('\'');
 
             CreaRSPlazas(lista.rsResultas);
-            FiltraEnlaces(enlaces, criterio);
-            CopiaPlazasCuerpo(enlaces, *lista.rsResultas, resultas);
+            filtraEnlaces(criterio);
+            Copia(enlaces, *lista.rsResultas, resultas);
 
             CreaRSPlazas(lista.rsVacantes);
-            FiltraEnlaces(enlaces, criterio);
+            filtraEnlaces(criterio);
             barra.Suma(k);
-            CopiaPlazasCuerpo(enlaces, *lista.rsVacantes, vacantes);
+            Copia(enlaces, *lista.rsVacantes, vacantes);
             ++i;
         }
         rsC.MoveNext();

@@ -69,9 +69,9 @@ private slots:
                            "7100700|Valdoria|71"};
         QTest::newRow("cuerpos: corto, X y repetido")
             << "F0004.enc"
-            << QList<QByteArray>{"A110201M\xe9" "dico de Familia", "A110201M\xe9" "dico de Familia", "XX0101",
+            << QList<QByteArray>{"A110201M\xe9" "dico de Familia", "A110201M\xe9" "dico de Familia", "X X0101",
                                  "A2X2001", "E 50101Celador"}
-            << QStringList{"10201|Médico de Familia|A1", "10201|Médico de Familia|A1", "X0101||XX", "X2001||A2",
+            << QStringList{"10201|Médico de Familia|A1", "10201|Médico de Familia|A1", "X0101||X", "X2001||A2",
                            "50101|Celador|E"};
         QTest::newRow("grupos") << "F0005.enc" << QList<QByteArray>{"A1", "E ", "C2xx"}
                                 << QStringList{"A1", "E", "C2"};

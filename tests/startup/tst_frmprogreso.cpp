@@ -55,6 +55,14 @@ private slots:
         rsDocumentos.reset();
     }
 
+    // Cuando el programa termina en el acto (el intérprete de plazas) nadie
+    // repone el puntero: en las pruebas el proceso sigue.
+    void cleanup()
+    {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+
     void cargaCompleta()
     {
         InstalacionPrueba instalacion;

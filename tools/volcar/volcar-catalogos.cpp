@@ -4,8 +4,9 @@
 // catálogo de Cuerpos delante, como el arranque) y escribe en la salida, en
 // UTF-8, cada recordset en el orden en que la carga los hace y luego
 // rsCuerpos: "# nombre", los nombres de los campos separados por tabuladores y
-// una línea por fila en el orden del propio recordset, con Null como \N. Luego
-// cada entrada de arrListasCuerpo con sus listas de Resultas y de Vacantes.
+// una línea por fila en el orden del propio recordset (todas, aunque tenga un
+// filtro puesto), con Null como \N. Luego cada entrada de arrListasCuerpo con
+// sus listas de Resultas y de Vacantes.
 // Si la carga falla, el mensaje va a la salida de errores y el estado es 1.
 
 #include "catalogues/CargaCatalogos.h"
@@ -43,10 +44,17 @@ void Escribe(const QString& texto)
     std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
 }
 
-void Vuelca(const RecordsetPtr& rs)
+void Vuelca(RecordsetPtr rs)
 {
     if (!rs)
         return;
+    // Un filtro que dejó la carga (el de los enlaces) no esconde filas aquí:
+    // se vuelca un clon sin filtro con el mismo orden.
+    if (rs->TieneFiltro()) {
+        const QString orden = rs->Sort();
+        rs = rs->Clone();
+        rs->SetSort(orden);
+    }
     QStringList campos;
     for (int c = 0; c < rs->NumCampos(); ++c)
         campos.append(rs->NombreCampo(c));
