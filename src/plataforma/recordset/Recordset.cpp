@@ -6,6 +6,7 @@
 #include "plataforma/nucleo/ErrorPrograma.h"
 
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <numeric>
@@ -150,13 +151,20 @@ std::vector<std::pair<int, bool>> analizaOrden(const QString& texto, const Datos
     return orden;
 }
 
-QList<QPointer<Recordset>> otrasVistas(const Datos& d, const Recordset* yo)
+// Avisa a los demás recordsets que comparten las filas. Se guardan con
+// QPointer porque un aviso puede acabar cerrando o destruyendo alguno.
+template <class F>
+void avisaOtras(const Datos& d, const Recordset* yo, F aviso)
 {
-    QList<QPointer<Recordset>> otras;
+    if (d.vistas.size() < 2)
+        return;
+    QVarLengthArray<QPointer<Recordset>, 8> otras;
     for (Recordset* v : d.vistas)
         if (v != yo)
             otras.append(v);
-    return otras;
+    for (const auto& otra : otras)
+        if (otra)
+            aviso(*otra);
 }
 
 } // namespace
@@ -425,9 +433,7 @@ void Recordset::AddNew()
     v.sobreBorrada = false;
     v.filasMovidas();
     emit filaAnadida(v.pos);
-    for (const auto& otra : otrasVistas(*m_datos, this))
-        if (otra)
-            otra->otroAnadio(nueva);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroAnadio(nueva); });
     avisaFilaActual();
 }
 
@@ -449,9 +455,7 @@ void Recordset::Delete()
     v.sobreBorrada = true;
     v.filasMovidas();
     emit filaQuitada(p);
-    for (const auto& otra : otrasVistas(*m_datos, this))
-        if (otra)
-            otra->otroBorro(fila);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroBorro(fila); });
     avisaFilaActual();
 }
 
@@ -577,9 +581,7 @@ void Recordset::SetValor(int indice, const QVariant& valor)
     }
     m_datos->guarda(c, fila, convertido);
     emit valorCambiado(m_vista->pos, c);
-    for (const auto& otra : otrasVistas(*m_datos, this))
-        if (otra)
-            otra->otroCambio(fila, c);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
 }
 
 // --- filtro, orden, búsqueda, clon ---------------------------------------------
