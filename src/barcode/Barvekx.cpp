@@ -139,10 +139,9 @@ void Barvekx::setPdfforeColor(OleColor value)
 
 void Barvekx::setPdfbackColor(OleColor value)
 {
+    // Also the colour the surface is cleared to. The widget's palette is left alone: changing it
+    // would repaint the control, which only the repaint rule may do.
     m_pdfbackColor = value;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, translateOleColor(value, p));
-    setPalette(p);
     applyRepaintRule();
 }
 
