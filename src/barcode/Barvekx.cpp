@@ -2,14 +2,15 @@
 
 #include "barcode/AnsiCodePage.h"
 #include "barcode/AutomationValues.h"
+#include "barcode/BitmapFile.h"
 #include "barcode/PropertyBag.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <filesystem>
 #include <limits>
 
 namespace barvek {
@@ -354,21 +355,27 @@ qint16 Barvekx::saveToBMP(const QString& f)
 
 void Barvekx::writeBitmap(const QString& path) const
 {
-    if (!QFileInfo(path).absoluteDir().exists())
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    if (!folder.exists())
         throw AutomationError(AutomationError::PathNotFound, "Path not found");
-    // Written beside the target and renamed, so a failed write leaves no file behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray contents = bitmapFileOf(m_surface);
+
+    // Written beside the target and renamed over it, so that a failed write leaves no file. The
+    // picture lives only until the host has inserted it, so it is not synced to disk.
+    QTemporaryFile file(folder.filePath(target.fileName() + QLatin1String(".XXXXXX")));
+    if (!file.open())
         throw AutomationError(AutomationError::FileAccess, "Path/File access error");
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(m_surface)) {
-        file.cancelWriting();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (file.write(contents) != contents.size() || !file.flush())
         throw AutomationError(AutomationError::DiskFull, "Disk full");
-    }
-    if (!file.commit())
-        throw AutomationError(file.error() == QFileDevice::WriteError ? AutomationError::DiskFull
-                                                                       : AutomationError::FileAccess,
-                              "Path/File access error");
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error)
+        throw AutomationError(AutomationError::FileAccess, "Path/File access error");
+    file.setAutoRemove(false);
 }
 
 void Barvekx::paintEvent(QPaintEvent* event)

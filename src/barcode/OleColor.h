@@ -14,6 +14,6 @@ using OleColor = std::uint32_t;
 inline constexpr OleColor kSystemButtonFace = 0x8000000F;
 inline constexpr OleColor kSystemButtonText = 0x80000012;
 
-BARVEK_EXPORT QColor translateOleColor(OleColor color, const QPalette& palette);
+QColor translateOleColor(OleColor color, const QPalette& palette);
 
 } // namespace barvek
