@@ -48,6 +48,12 @@ void skipOnError(F&& step)
     }
 }
 
+QByteArray ansiBytesOf(const QString& text)
+{
+    const auto bytes = toAnsiBytes({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())});
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
 int pixelsOfTwips(float twips)
 {
     const double pixels = std::nearbyint(double(twips) / Barvekx::kTwipsPerPixel);
@@ -227,9 +233,7 @@ void Barvekx::paintBarCode()
     std::optional<QByteArray> bytes;
     skipOnError([&] {
         checkedInt16(int(m_pdfcode.size()));
-        const auto converted = toAnsiBytes({reinterpret_cast<const char16_t*>(m_pdfcode.utf16()),
-                                            static_cast<std::size_t>(m_pdfcode.size())});
-        bytes = QByteArray(reinterpret_cast<const char*>(converted.data()), qsizetype(converted.size()));
+        bytes = ansiBytesOf(m_pdfcode);
     });
     std::optional<CodewordArray> symbol;
     skipOnError([&] {

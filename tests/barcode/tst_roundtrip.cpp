@@ -141,29 +141,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("columns");
-        // Per text and mode, thirty symbols: every column count once (7 is prime to 30) and the
-        // levels in turn, offset per text so that the texts meet different pairs. Where a level
-        // makes the symbol too big for the column count, the highest level that fits is taken.
-        int index = 0;
-        for (const Sample& sample : samples()) {
-            for (int mode : {Text, Byte, Numeric}) {
-                if (mode == Numeric && !isDigits(sample.text))
-                    continue;
-                for (int k = 0; k < 30; ++k) {
-                    const int columns = 1 + (7 * k + 3 * index) % 30;
-                    int level = (k + index) % 9;
-                    while (level >= 0 && !fits(sample.text, mode, level, columns))
-                        --level;
-                    if (level < 0)
-                        continue;
-                    m_levels.insert(level);
-                    m_columns.insert(columns);
-                    QTest::addRow("%s, %s, level %d, %d columns", sample.name, qPrintable(modeName(mode)), level,
-                                  columns)
-                        << sample.text << mode << level << columns;
-                }
-                ++index;
-            }
+        for (const Combination& c : combinations()) {
+            QTest::addRow("%s, %s, level %d, %d columns", c.sample->name, qPrintable(modeName(c.mode)), c.level,
+                          c.columns)
+                << c.sample->text << c.mode << c.level << c.columns;
         }
     }
 
@@ -185,8 +166,13 @@ private slots:
 
     void everyLevelAndColumnCountDecoded()
     {
-        QCOMPARE(m_levels.size(), 9);
-        QCOMPARE(m_columns.size(), 30);
+        QSet<int> levels, columns;
+        for (const Combination& c : combinations()) {
+            levels.insert(c.level);
+            columns.insert(c.columns);
+        }
+        QCOMPARE(levels.size(), 9);
+        QCOMPARE(columns.size(), 30);
     }
 
     void withZXingReader_data()
@@ -262,6 +248,38 @@ private:
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput()};
     }
 
+    struct Combination {
+        const Sample* sample;
+        int mode;
+        int level;
+        int columns;
+    };
+
+    // Per text and mode, thirty symbols: every column count once (7 is prime to 30) and the
+    // levels in turn, offset per text so that the texts meet different pairs. Where a level makes
+    // the symbol too big for the column count, the highest level that fits is taken.
+    static QList<Combination> combinations()
+    {
+        QList<Combination> list;
+        int index = 0;
+        for (const Sample& sample : samples()) {
+            for (int mode : {Text, Byte, Numeric}) {
+                if (mode == Numeric && !isDigits(sample.text))
+                    continue;
+                for (int k = 0; k < 30; ++k) {
+                    const int columns = 1 + (7 * k + 3 * index) % 30;
+                    int level = (k + index) % 9;
+                    while (level >= 0 && !fits(sample.text, mode, level, columns))
+                        --level;
+                    if (level >= 0)
+                        list.append({&sample, mode, level, columns});
+                }
+                ++index;
+            }
+        }
+        return list;
+    }
+
     static bool fits(const QString& text, int mode, int level, int columns)
     {
         Barvekx control;
@@ -271,8 +289,6 @@ private:
 
     QTemporaryDir m_dir;
     int m_count = 0;
-    QSet<int> m_levels;
-    QSet<int> m_columns;
 };
 
 QTEST_MAIN(TestRoundTrip)
