@@ -1,3 +1,4 @@
+#include "barcode/AnsiCodePage.h"
 #include "barcode/Pdf417Encoder.h"
 
 #include <QTest>
@@ -496,6 +497,26 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, encoder.genEC(data, -1));
         encoder.setPdfECLevel(9);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, encoder.genEC(data, 1));
+    }
+
+    void ansiBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ascii") << "AB 12~" << QByteArray("AB 12~");
+        QTest::newRow("latin-1") << "Peña Nº ¿ü?" << QByteArray("Pe\xf1" "a N\xba \xbf\xfc?");
+        QTest::newRow("windows-1252 only") << "€ — “x” ‰" << QByteArray("\x80 \x97 \x93x\x94 \x89");
+        QTest::newRow("undefined positions kept") << QString(QChar(0x81)) + QChar(0x9D) << QByteArray("\x81\x9d");
+        QTest::newRow("not in the code page") << "āΩ中" << QByteArray("???");
+        QTest::newRow("outside the BMP, two units") << QString::fromUcs4(U"\U0001F600") << QByteArray("??");
+    }
+
+    void ansiBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const auto ansi = toAnsiBytes({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())});
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(ansi.data()), qsizetype(ansi.size())), bytes);
     }
 
 private:

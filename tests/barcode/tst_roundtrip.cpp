@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <random>
 
 using namespace barvek;
 
@@ -173,6 +174,42 @@ private slots:
         }
         QCOMPARE(levels.size(), 9);
         QCOMPARE(columns.size(), 30);
+    }
+
+    void randomTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("columns");
+        // Printable ASCII in runs of one class or another, so that every latch and shift of text
+        // compaction follows every other, with now and then a character the table lacks.
+        const QString classes[] = {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz", "0123456789 &,:#-.$/+%*=^",
+                                   ";<>@[\\]_`~!\"|()?{}'", "éñ\t\n"};
+        std::mt19937 random(15438);
+        for (int i = 0; i < 60; ++i) {
+            QString text;
+            const int length = 1 + int(random() % 150);
+            while (text.size() < length) {
+                const QString& chars = classes[random() % 5];
+                for (int run = 1 + int(random() % 4); run > 0; --run)
+                    text += chars[int(random() % chars.size())];
+            }
+            QTest::addRow("random %d", i) << text << int(random() % 5) << 5 + int(random() % 26);
+        }
+    }
+
+    void randomTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, level);
+        QFETCH(int, columns);
+        Barvekx control;
+        applicationSettings(control, Text, level, columns, text);
+        QVERIFY(compact(control, ansi(text)));
+        control.resize(20 + 17 * (columns + 3) + 18, 20 + 4 * control.symbolRows());
+        const QString file = m_dir.filePath(QString("random-%1").arg(++m_count));
+        QCOMPARE(control.saveToBMP(file), qint16(0));
+        QCOMPARE(decodeInProcess(file + ".bmp"), expectedBytes(text, Text));
     }
 
     void withZXingReader_data()
