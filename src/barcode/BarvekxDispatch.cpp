@@ -92,14 +92,12 @@ QVariant Barvekx::invoke(qint32 dispId, InvokeKind kind, QVariantList& args)
         args[2] = int16Value(datacols);
         return symbol ? codewordValue(*symbol) : QVariant();
     };
-    // clang-format off
     const auto int16Property = [&](qint16 (Barvekx::*get)() const, void (Barvekx::*let)(qint16)) {
         return property([&] { return (this->*get)(); }, [&](qint16 v) { (this->*let)(v); }, toInt16);
     };
     const auto colorProperty = [&](OleColor (Barvekx::*get)() const, void (Barvekx::*let)(OleColor)) {
         return property([&] { return quint32((this->*get)()); }, [&](OleColor v) { (this->*let)(v); }, toOleColor);
     };
-    // clang-format on
 
     switch (dispId) {
     case dispid::standAlone:
