@@ -11,9 +11,23 @@
 
 using barvek::Barvekx;
 
+namespace {
+
+bool toInt16(const char* text, qint16& value)
+{
+    bool ok = false;
+    value = QByteArray(text).toShort(&ok);
+    return ok;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    if (argc != 6) {
+    qint16 mode = 0;
+    qint16 level = 0;
+    qint16 columns = 0;
+    if (argc != 6 || !toInt16(argv[1], mode) || !toInt16(argv[2], level) || !toInt16(argv[3], columns)) {
         std::fprintf(stderr, "usage: barvek-simbolo MODO NIVEL COLUMNAS TEXTO FICHERO\n");
         return 2;
     }
@@ -24,9 +38,9 @@ int main(int argc, char* argv[])
 
     Barvekx control;
     control.setStandAlone(true);
-    control.setPdfMode(static_cast<qint16>(std::stoi(argv[1])));
-    control.setPdfECLevel(static_cast<qint16>(std::stoi(argv[2])));
-    control.setPdfColumns(static_cast<qint16>(std::stoi(argv[3])));
+    control.setPdfMode(mode);
+    control.setPdfECLevel(level);
+    control.setPdfColumns(columns);
     control.setPdfcode(QString::fromUtf8(argv[4]));
     control.setPdfbarHeight(4);
     control.setPdfleftMargin(10);
@@ -39,7 +53,6 @@ int main(int argc, char* argv[])
     const auto ansi = barvek::toAnsiBytes({reinterpret_cast<const char16_t*>(code.utf16()), std::size_t(code.size())});
     const QByteArray bytes(reinterpret_cast<const char*>(ansi.data()), qsizetype(ansi.size()));
     const auto length = static_cast<qint16>(bytes.size());
-    qint16 columns = control.pdfColumns();
     std::optional<barvek::CodewordArray> symbol;
     switch (control.pdfMode()) {
     case 0:
