@@ -499,6 +499,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, encoder.genEC(data, 1));
     }
 
+    void anyInputGivesAValidSymbolOrNone()
+    {
+        // Random data, levels, column and row counts: whatever comes out is a whole, consistent
+        // symbol, or nothing.
+        std::mt19937 random(928);
+        QByteArray bytes(2000, '\0');
+        for (int round = 0; round < 3000; ++round) {
+            for (char& b : bytes)
+                b = char(round % 3 == 2 ? '0' + random() % 10 : random() % 256);
+            Pdf417Encoder encoder;
+            const auto level = std::int16_t(int(random() % 13) - 2);
+            encoder.setPdfECLevel(level);
+            encoder.setPdfRows(std::int16_t(int(random() % 110) - 5));
+            auto columns = std::int16_t(int(random() % 46) - 5);
+            const auto length = std::int16_t(random() % (round % 10 == 0 ? 2000 : 300));
+            const auto symbol = compact(encoder, round % 3, bytes, columns, length);
+            QVERIFY((columns >= 1 && columns <= 30) || !symbol);
+            if (!symbol)
+                continue;
+            QVERIFY(level >= 0 && level <= 8);
+            QVERIFY(encoder.symbolRows() >= 3 && encoder.symbolRows() <= 90);
+            QCOMPARE(symbol->size(), std::size_t(encoder.symbolRows() * columns));
+            QVERIFY(symbol->size() <= 928);
+            QVERIFY(std::all_of(symbol->begin(), symbol->end(), [](auto c) { return c >= 0 && c <= 928; }));
+            QCOMPARE(int((*symbol)[0]), int(symbol->size()) - (2 << level));
+            QVERIFY(hasGeneratorRoots(*symbol, 2 << level));
+        }
+    }
+
     void ansiBytes_data()
     {
         QTest::addColumn<QString>("text");
