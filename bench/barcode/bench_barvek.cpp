@@ -4,6 +4,7 @@
 #include "barcode/Pdf417Encoder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,10 @@ void paintAndSaveBitmap(benchmark::State& state)
     for (auto _ : state) {
         if (control.saveToBMP(file) != 0)
             state.SkipWithError("saveToBMP failed");
+        // The print routine deletes each picture once inserted; the next one is a new file.
+        state.PauseTiming();
+        QFile::remove(file + ".bmp");
+        state.ResumeTiming();
     }
 }
 BENCHMARK(paintAndSaveBitmap)->Unit(benchmark::kMicrosecond);
