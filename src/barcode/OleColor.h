@@ -1,7 +1,5 @@
 #pragma once
 
-#include "barcode/BarvekExport.h"
-
 #include <QColor>
 #include <QPalette>
 #include <cstdint>
