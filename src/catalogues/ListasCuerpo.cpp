@@ -7,7 +7,7 @@
 #include <QHash>
 
 #include <array>
-#include <optional>
+#include <vector>
 
 using namespace plataforma;
 
@@ -41,29 +41,35 @@ public:
             m_campos[i] = Indice(origen, kCopiados[i]);
     }
 
-    // La plaza, o nada si el catálogo no tiene ese código.
-    const std::optional<ValoresPlaza>& Busca(const QVariant& codigo)
+    // La plaza, o nullptr si el catálogo no tiene ese código.
+    const ValoresPlaza* Busca(const QVariant& codigo)
     {
         // La búsqueda parte siempre de la primera fila sin filtro: da la
         // primera plaza con ese código, y un catálogo vacío no tiene primera fila.
         if (m_origen.TieneFiltro())
             m_origen.SetFilter(QString());
-        if (m_origen.RecordCount() == 0)
+        const int filas = m_origen.RecordCount();
+        if (filas == 0)
             throw ErrorPrograma(NumError::SinRegistroActual);
 
         const QString clave = codigo.toString();
-        auto it = m_leidas.constFind(clave);
-        if (it == m_leidas.cend()) {
-            std::optional<ValoresPlaza> plaza;
+        auto it = m_posiciones.constFind(clave);
+        if (it == m_posiciones.cend()) {
+            if (m_posiciones.isEmpty()) {
+                m_posiciones.reserve(filas);
+                m_plazas.reserve(static_cast<size_t>(filas));
+            }
+            int posicion = -1;
             const int fila = m_origen.PrimeraFilaCon(m_codigo, codigo);
             if (fila >= 0) {
-                plaza.emplace();
+                ValoresPlaza& plaza = m_plazas.emplace_back();
                 for (size_t i = 0; i < kCopiados.size(); ++i)
-                    (*plaza)[i] = m_origen.ValorEnFila(fila, m_campos[i]);
+                    plaza[i] = m_origen.ValorEnFila(fila, m_campos[i]);
+                posicion = static_cast<int>(m_plazas.size()) - 1;
             }
-            it = m_leidas.insert(clave, std::move(plaza));
+            it = m_posiciones.insert(clave, posicion);
         }
-        return *it;
+        return *it < 0 ? nullptr : &m_plazas[static_cast<size_t>(*it)];
     }
 
     Recordset& origen() const { return m_origen; }
@@ -72,7 +78,8 @@ private:
     Recordset& m_origen;
     int m_codigo = -1;
     std::array<int, kCopiados.size()> m_campos{};
-    QHash<QString, std::optional<ValoresPlaza>> m_leidas;
+    QHash<QString, int> m_posiciones; // en m_plazas; -1 si no está
+    std::vector<ValoresPlaza> m_plazas;
 };
 
 void Copia(Recordset& enlaces, Recordset& destino, PlazasLeidas& plazas)
@@ -85,7 +92,7 @@ void Copia(Recordset& enlaces, Recordset& destino, PlazasLeidas& plazas)
 
     while (!enlaces.Eof()) {
         const QVariant codigo = enlaces.Valor(codPlaza);
-        if (const auto& plaza = plazas.Busca(codigo)) {
+        if (const ValoresPlaza* plaza = plazas.Busca(codigo)) {
             destino.AddNew();
             destino.SetValor(codDestino, codigo);
             for (size_t i = 0; i < kCopiados.size(); ++i)
