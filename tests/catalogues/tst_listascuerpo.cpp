@@ -134,6 +134,18 @@ private slots:
         QCOMPARE(arrListasCuerpo[1].CodCuerpo, QStringLiteral("B"));
     }
 
+    // Copia desde la fila actual de los enlaces hasta el final.
+    void copiaDesdeLaFilaActual()
+    {
+        RecordsetPtr destino;
+        CreaRSPlazas(destino);
+        rsPlazasCuerpo->MoveFirst();
+        rsPlazasCuerpo->MoveNext();
+        CopiaPlazasCuerpo(*rsPlazasCuerpo, *destino, *rsCatalogoResultas);
+        QCOMPARE(Nombres(destino), (QStringList{"R 003", "R 002", "R 001"}));
+        QVERIFY(rsPlazasCuerpo->Eof());
+    }
+
     void fallos_data()
     {
         QTest::addColumn<QString>("vacio");

@@ -163,6 +163,30 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
+    // Sin ningún Cuerpo con listas la barra acaba llena igual.
+    void todosDeGrupoX()
+    {
+        InstalacionPrueba instalacion;
+        rsCuerpos = Recordset::Nuevo();
+        rsCuerpos->AppendCampo(QStringLiteral("CodCuerpo"), TipoCampo::Texto, 5);
+        rsCuerpos->AppendCampo(QStringLiteral("Grupo"), TipoCampo::Texto, 2);
+        rsCuerpos->Open();
+        for (const char* codigo : {"X0101", "90001"}) {
+            rsCuerpos->AddNew();
+            rsCuerpos->SetValor(0, QString::fromLatin1(codigo));
+            rsCuerpos->SetValor(1, QStringLiteral("X"));
+            rsCuerpos->Update();
+        }
+        frmProgreso ventana;
+        PulsaContinuarAlAcabar();
+        GuionMensajes guion;
+        QCOMPARE(ventana.exec(), int(QDialog::Accepted));
+        QCOMPARE(Barra(ventana)->maximum(), 540 + 60 * 2);
+        QCOMPARE(Barra(ventana)->value(), Barra(ventana)->maximum());
+        QCOMPARE(arrListasCuerpo.size(), size_t(2));
+        QVERIFY(arrListasCuerpo[0].CodCuerpo.isEmpty() && !arrListasCuerpo[0].rsVacantes);
+    }
+
     void sinCuerposFallaEnElPaso600()
     {
         InstalacionPrueba instalacion;
