@@ -82,16 +82,26 @@ private:
     std::vector<ValoresPlaza> m_plazas;
 };
 
-void Copia(Recordset& enlaces, Recordset& destino, PlazasLeidas& plazas)
+// Códigos de plaza de los enlaces, desde la fila actual hasta el final.
+QVariantList LeeCodigos(Recordset& enlaces)
 {
     const int codPlaza = Indice(enlaces, "CodPlaza");
+    QVariantList codigos;
+    while (!enlaces.Eof()) {
+        codigos.append(enlaces.Valor(codPlaza));
+        enlaces.MoveNext();
+    }
+    return codigos;
+}
+
+void Copia(const QVariantList& codigos, Recordset& destino, PlazasLeidas& plazas)
+{
     const int codDestino = Indice(destino, "CodConvocatoria");
     std::array<int, kCopiados.size()> campos{};
     for (size_t i = 0; i < kCopiados.size(); ++i)
         campos[i] = Indice(destino, kCopiados[i]);
 
-    while (!enlaces.Eof()) {
-        const QVariant codigo = enlaces.Valor(codPlaza);
+    for (const QVariant& codigo : codigos) {
         if (const ValoresPlaza* plaza = plazas.Busca(codigo)) {
             destino.AddNew();
             destino.SetValor(codDestino, codigo);
@@ -99,7 +109,6 @@ void Copia(Recordset& enlaces, Recordset& destino, PlazasLeidas& plazas)
                 destino.SetValor(campos[i], (*plaza)[i]);
             destino.Update();
         }
-        enlaces.MoveNext();
     }
 }
 
@@ -108,7 +117,7 @@ void Copia(Recordset& enlaces, Recordset& destino, PlazasLeidas& plazas)
 void CopiaPlazasCuerpo(Recordset& enlaces, Recordset& destino, Recordset& origen)
 {
     PlazasLeidas plazas(origen);
-    Copia(enlaces, destino, plazas);
+    Copia(LeeCodigos(enlaces), destino, plazas);
 }
 
 void CargaListasCuerpos(const RecordsetPtr& cuerpos, std::vector<ListaPlazasCuerpo>& listas, BarraProgreso& barra,
@@ -146,14 +155,21 @@ void CargaListasCuerpos(const RecordsetPtr& cuerpos, std::vector<ListaPlazasCuer
             lista.CodCuerpo = codigo;
             const QString criterio = QStringLiteral("CodCuerpo='") + codigo + QLatin1Char('\'');
 
+            // Las dos listas recorren los mismos enlaces: se leen una vez.
             CreaRSPlazas(lista.rsResultas);
             filtraEnlaces(criterio);
-            Copia(enlaces, *lista.rsResultas, resultas);
+            const QVariantList codigos = LeeCodigos(enlaces);
+            Copia(codigos, *lista.rsResultas, resultas);
 
             CreaRSPlazas(lista.rsVacantes);
             filtraEnlaces(criterio);
             barra.Suma(k);
-            Copia(enlaces, *lista.rsVacantes, vacantes);
+            Copia(codigos, *lista.rsVacantes, vacantes);
+            // Los enlaces quedan tras el último, como si se hubieran recorrido.
+            if (!enlaces.Eof()) {
+                enlaces.MoveLast();
+                enlaces.MoveNext();
+            }
             ++i;
         }
         rsC.MoveNext();
