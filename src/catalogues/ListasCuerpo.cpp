@@ -52,7 +52,8 @@ public:
         if (filas == 0)
             throw ErrorPrograma(NumError::SinRegistroActual);
 
-        const QString clave = codigo.toString();
+        // Los códigos llegan como texto: se toman sin pasar por la conversión general.
+        const QString clave = codigo.typeId() == QMetaType::QString ? *static_cast<const QString*>(codigo.constData()) : codigo.toString();
         auto it = m_posiciones.constFind(clave);
         if (it == m_posiciones.cend()) {
             if (m_posiciones.isEmpty()) {
