@@ -1,7 +1,9 @@
 #pragma once
 
-// Estado del programa que guarda ModGeneral: la sesión, la solicitud elegida
-// en el selector y el último formulario abierto.
+// Estado del programa que guarda ModGeneral: la solicitud elegida en el
+// selector, el último formulario abierto y la lista de solicitudes guardadas.
+// El de la sesión (strDNIUsuario, bUsuarioRegistrado, bAccesoValido) lo lleva
+// la ventana de entrada, en users/EstadoSesion.h.
 
 #include "plataforma/recordset/Recordset.h"
 
@@ -11,12 +13,6 @@
 
 namespace ModGeneral {
 
-// DNI del usuario que ha iniciado sesión.
-inline QString strDNIUsuario;
-// El DNI tiene entrada en el almacén de usuarios.
-inline bool bUsuarioRegistrado = false;
-// Se aceptó el inicio de sesión.
-inline bool bAccesoValido = false;
 // Fichero (sin carpeta) del documento de la solicitud guardada elegida; vacío
 // para una nueva.
 inline QString strFicheroSolicitud;
