@@ -80,10 +80,10 @@ std::shared_ptr<Aplicacion> Aplicacion::Activa()
 
 Aplicacion::~Aplicacion()
 {
-    for (const auto& d : m_abiertos) {
+    // Soltar la instancia sin Quit deja sus documentos abiertos para quien
+    // aún los tenga.
+    for (const auto& d : m_abiertos)
         d->aplicacion = nullptr;
-        d->cerrado = true;
-    }
 }
 
 void Aplicacion::compruebaViva() const

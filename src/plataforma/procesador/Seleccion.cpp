@@ -239,7 +239,7 @@ bool leeBmp(const QByteArray& b, MedidasBmp& m)
         m.alto = std::abs(qFromLittleEndian<qint32>(d + 22));
         const qint32 ppm = qFromLittleEndian<qint32>(d + 38);
         if (ppm > 0)
-            m.ppp = ppm * 0.0254;
+            m.ppp = std::round(ppm * 0.0254);
     } else {
         return false;
     }
