@@ -262,6 +262,8 @@ bool Busqueda::Execute(Reemplazo replace)
     const Qt::CaseSensitivity cs = MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const qsizetype n = Text.size();
     const std::vector<Nodo> lista = parrafos(d.cuerpo());
+    if (lista.empty())
+        return false;
 
     const auto reemplaza = [&](Nodo p, qsizetype i) {
         pugi::xml_document copia;
@@ -389,7 +391,10 @@ Alineacion FormatoParrafo::Alignment() const
 {
     m_estado->compruebaAbierto();
     m_estado->normaliza();
-    const Nodo p = parrafosSeleccionados(*m_estado).front();
+    const auto lista = parrafosSeleccionados(*m_estado);
+    if (lista.empty())
+        return Alineacion::Izquierda;
+    const Nodo p = lista.front();
     const QString v = QString::fromUtf8(p.child("w:pPr").child("w:jc").attribute("w:val").value());
     if (v == QLatin1String("center"))
         return Alineacion::Centro;
