@@ -49,6 +49,79 @@ QString textoDePdf(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+
+// Lo que hacen las rutinas de impresión para seguir una tabla en una hoja
+// nueva: con marca (W97) o moviéndose desde la última celda escrita (WXP).
+struct Relleno {
+    std::shared_ptr<Aplicacion> app;
+    Documento doc;
+    bool conMarcas;
+
+    void abreLinea(const QString& marca, bool plazas)
+    {
+        Seleccion sel = app->Selection();
+        if (conMarcas) {
+            Busqueda& f = sel.Find();
+            f.ClearFormatting();
+            f.Text = marca;
+            f.Replacement.Text = QString();
+            f.Forward = true;
+            f.Wrap = Ajuste::Continuar;
+            QVERIFY(f.Execute());
+            sel.Collapse(Colapso::AlInicio);
+            sel.TypeText(QStringLiteral("\r\n"));
+            sel.MoveUp(Unidad::Linea, 1);
+        } else if (plazas) {
+            sel.MoveRight(Unidad::Caracter, 1);
+            sel.TypeText(QStringLiteral("\r\n"));
+        } else {
+            sel.MoveDown(Unidad::Linea, 1);
+        }
+        if (plazas)
+            sel.TypeText(QStringLiteral("[código de barras]\r\n"));
+    }
+
+    Tabla continua(const QString& marca, bool plazas, Tabla modelo, const QStringList& cabeceras)
+    {
+        abreLinea(marca, plazas);
+        Seleccion sel = app->Selection();
+        sel.InsertBreak(Salto::Pagina);
+        Tabla t = doc.Tables().Add(sel.Range(), 1, static_cast<int>(cabeceras.size()));
+        t.Borders().setEnable(true);
+        for (int j = 1; j <= cabeceras.size(); ++j) {
+            t.Cell(1, j).Select();
+            sel.TypeText(cabeceras[j - 1]);
+            t.Columns(j).setWidth(modelo.Cell(2, j).Width());
+        }
+        return t;
+    }
+
+    // Escribe n filas de una lista, de porHoja en porHoja; la tabla se busca
+    // como se busca al empezar la lista (desde el final).
+    void lista(int desdeElFinal, int filaInicial, int n, int porHoja, const QString& marca, bool plazas,
+               const QString& prefijo, const QStringList& cabeceras)
+    {
+        Tabla modelo = doc.Tables(doc.Tables().Count() - desdeElFinal);
+        Tabla actual = modelo;
+        int fila = filaInicial;
+        for (int i = 1; i <= n; ++i) {
+            actual.Rows().Add();
+            actual.Cell(fila + 1, 1).Select();
+            app->Selection().TypeText(prefijo + QString::number(i));
+            // Como las rutinas, la última celda escrita es la de la última columna.
+            actual.Cell(fila + 1, static_cast<int>(cabeceras.size())).Select();
+            app->Selection().TypeText(QStringLiteral("fin"));
+            ++fila;
+            if (i % porHoja == 0 && i < n) {
+                actual = continua(marca, plazas, modelo, cabeceras);
+                fila = 1;
+            }
+        }
+        if (plazas && n % porHoja != 0)
+            abreLinea(marca, true);
+    }
+};
+
 } // namespace
 
 class TestPlantillas : public QObject {
@@ -119,6 +192,57 @@ private slots:
         for (const QString& marca : Marcas)
             QCOMPARE(veces(texto, marca), conMarcas ? 1 : 0);
         doc.Close();
+    }
+
+    void cadaListaEnSuTablaConHojasDeContinuacion_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("conMarcas");
+        QTest::newRow("W97") << QStringLiteral("PlantillaW97.dot") << true;
+        QTest::newRow("WXP") << QStringLiteral("PlantillaWXP.dot") << false;
+    }
+
+    void cadaListaEnSuTablaConHojasDeContinuacion()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(bool, conMarcas);
+        Relleno r{m_app, m_app->Documents().Add(plantilla(nombre)), conMarcas};
+        const QStringList cabCursos{"Curso", "N Horas", QStringLiteral("Año"), "Centro"};
+        const QStringList cabDocs{QStringLiteral("NºDocumento"), "Documento"};
+        // Cursos en la tabla 3; documentos, la cuarta desde el final; vacantes,
+        // la tercera; resultas, la última.
+        r.lista(r.doc.Tables().Count() - 3, 1, 36, 35, "-&C&-", false, "curso ", cabCursos);
+        r.lista(3, 2, 71, 35, "-&D&-", false, "documento ", cabDocs);
+        r.lista(2, 2, 40, 35, "-&V&-", true, "vacante ", {"Orden", "Código", "a", "b", "c", "d"});
+        r.lista(0, 2, 36, 35, "-&R&-", true, "resulta ", {"Orden", "Código", "a", "b", "c"});
+
+        // Tablas: datos, código, cursos + 1, documentos + 2, vacantes + 1,
+        // recuadro, resultas + 1.
+        Documento& d = r.doc;
+        QCOMPARE(d.Tables().Count(), 12);
+        const auto primeraCelda = [&](int tabla, int fila) {
+            d.Tables(tabla).Cell(fila, 1).Select();
+            return m_app->Selection().Text();
+        };
+        const QList<std::tuple<int, int, int, QString>> esperado{
+            // tabla, filas, columnas, texto de la última fila
+            {3, 36, 4, "curso 35"},     {4, 2, 4, "curso 36"},
+            {5, 37, 2, "documento 35"}, {6, 36, 2, "documento 70"}, {7, 2, 2, "documento 71"},
+            {8, 37, 6, "vacante 35"},   {9, 6, 6, "vacante 40"},
+            {10, 1, 1, QString()},
+            {11, 37, 5, "resulta 35"},  {12, 2, 5, "resulta 36"}};
+        for (const auto& [tabla, filas, columnas, ultima] : esperado) {
+            QCOMPARE(d.Tables(tabla).Rows().Count(), filas);
+            QCOMPARE(d.Tables(tabla).Columns().Count(), columnas);
+            if (!ultima.isEmpty())
+                QCOMPARE(primeraCelda(tabla, filas), ultima);
+        }
+        QCOMPARE(primeraCelda(4, 1), QStringLiteral("Curso"));
+        QCOMPARE(primeraCelda(6, 1), QStringLiteral("NºDocumento"));
+        // Las continuaciones copian los anchos de la fila 2 de su modelo.
+        QCOMPARE(d.Tables(9).Columns(3).Width(), d.Tables(8).Cell(2, 3).Width());
+        QCOMPARE(d.Tables(12).Columns(5).Width(), d.Tables(11).Cell(2, 5).Width());
+        d.Close();
     }
 
     void rellenaYSeAbreEnLibreOffice_data()
