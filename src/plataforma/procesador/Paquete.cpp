@@ -105,8 +105,8 @@ void Paquete::escribe(const QString& ruta) const
         zip_set_file_compression(zip, idx, ZIP_CM_DEFLATE, esImagen(nombre) ? 1 : 6);
     }
     if (!bien || zip_close(zip) != 0) {
-        if (!bien)
-            zip_discard(zip);
+        // Si zip_close falla, el archivo sigue abierto y hay que soltarlo.
+        zip_discard(zip);
         zip_source_free(destino);
         throw errorProcesador(Err::ErrorEscritura);
     }
