@@ -8,6 +8,13 @@
 #include <QCoreApplication>
 #include <QSaveFile>
 
+#if __has_include("catalogues/Programa.h")
+#include "catalogues/Programa.h"
+#define ORMEDAL_CARPETA_DEL_PROGRAMA Programa::Carpeta()
+#else
+#define ORMEDAL_CARPETA_DEL_PROGRAMA QCoreApplication::applicationDirPath()
+#endif
+
 namespace ModSolicitudXML {
 
 using namespace plataforma;
@@ -132,7 +139,7 @@ void escribeTraza(const QString& texto)
 
 QString RutaTraza()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/traza.txt");
+    return ORMEDAL_CARPETA_DEL_PROGRAMA + QStringLiteral("/traza.txt");
 }
 
 QString PlazaXML(RecordsetPtr& rsPlazas)
