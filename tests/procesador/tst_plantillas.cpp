@@ -158,7 +158,7 @@ private slots:
         QFETCH(QString, nombre);
         QFETCH(bool, conMarcas);
         Documento doc = m_app->Documents().Add(plantilla(nombre));
-        for (const QString& marcador : {"DNICAB", "FECHAIMPR", "BORRADOR"})
+        for (const char* marcador : {"DNICAB", "FECHAIMPR", "BORRADOR"})
             doc.Bookmarks(marcador).Select();
         for (const QString& tag : CuadrosDeTexto)
             QVERIFY2(doc.FormFields(tag).Result().trimmed().isEmpty(), qPrintable(tag));
@@ -282,11 +282,11 @@ private slots:
 
         const QString pdf = ServicioLibreOffice::convierteAPdf(guardado, m_dir.path());
         const QString texto = textoDePdf(pdf);
-        for (const QString& esperado : {"12345678Z", "15/12/2026 14:05:09", "BORRADOR", "Peña",
+        for (const char* esperado : {"12345678Z", "15/12/2026 14:05:09", "BORRADOR", "Peña",
                                         "María José", "Enfermería", "Soporte vital avanzado", "40",
                                         "Primer apellido", "NºDocumento",
                                         "DENOMINACIÓN", "PUESTO DE TRABAJO"})
-            QVERIFY2(texto.contains(esperado), qPrintable(esperado + QStringLiteral(" en:\n") + texto));
+            QVERIFY2(texto.contains(QString::fromUtf8(esperado)), qPrintable(QString::fromUtf8(esperado) + QStringLiteral(" en:\n") + texto));
         QCOMPARE(veces(texto, QStringLiteral("Enfermería")), 2);
     }
 
@@ -299,9 +299,9 @@ private slots:
         const QString copia = m_dir.filePath(QStringLiteral("Manual de Usuario.doc"));
         QVERIFY(QFile::copy(manual, copia));
         const QString texto = textoDePdf(ServicioLibreOffice::convierteAPdf(copia, m_dir.path()));
-        for (const QString& esperado : {"Manual de Usuario", "Validación de usuario", "Insertar Todas",
+        for (const char* esperado : {"Manual de Usuario", "Validación de usuario", "Insertar Todas",
                                         "Solicitud Nueva", "Cambiar contraseña", "BORRADOR"})
-            QVERIFY2(texto.contains(esperado), qPrintable(esperado));
+            QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
     }
 };
 

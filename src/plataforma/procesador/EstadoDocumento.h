@@ -58,4 +58,8 @@ struct EstadoDocumento {
     QString anadeImagen(const QByteArray& bmp);
 };
 
+// Quita lo seleccionado y devuelve dónde escribir, con el formato que toma
+// lo escrito (copiado en copia, que sobrevive a lo borrado).
+motor::Punto vaciaSeleccion(EstadoDocumento& d, pugi::xml_document& copia, motor::Nodo& formato);
+
 } // namespace plataforma::procesador::detalle

@@ -425,6 +425,24 @@ bool antes(const Punto& a, const Punto& b)
     return false;
 }
 
+QString atributo(Nodo n, const char* nombre)
+{
+    return QString::fromUtf8(n.attribute(nombre).value());
+}
+
+void ponAtributo(Nodo n, const char* nombre, const QString& valor)
+{
+    pugi::xml_attribute a = n.attribute(nombre);
+    if (!a)
+        a = n.append_attribute(nombre);
+    a.set_value(valor.toUtf8().constData());
+}
+
+void ponAtributo(Nodo n, const char* nombre, long long valor)
+{
+    ponAtributo(n, nombre, QString::number(valor));
+}
+
 Nodo antecesor(Nodo n, const char* nombre)
 {
     for (Nodo a = n.parent(); a; a = a.parent())

@@ -66,6 +66,11 @@ Nodo parrafoAnterior(Nodo p);
 // ¿Está a antes que b en orden de documento?
 bool antes(const Punto& a, const Punto& b);
 
+// Atributos como texto.
+QString atributo(Nodo n, const char* nombre);
+void ponAtributo(Nodo n, const char* nombre, const QString& valor);
+void ponAtributo(Nodo n, const char* nombre, long long valor);
+
 // Antecesor más cercano con ese nombre, o nulo.
 Nodo antecesor(Nodo n, const char* nombre);
 

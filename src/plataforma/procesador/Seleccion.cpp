@@ -3,8 +3,6 @@
 #include "ErroresProcesador.h"
 #include "EstadoDocumento.h"
 
-#include <QFile>
-#include <QtEndian>
 #include <cmath>
 
 namespace plataforma::procesador {
@@ -27,43 +25,6 @@ Nodo copiaFormato(pugi::xml_document& copia, Nodo formato, const detalle::Estado
             ponTamano(f, *sel.mediosPuntos);
     }
     return f;
-}
-
-// Quita lo seleccionado y devuelve dónde escribir, con el formato que toma
-// lo escrito (el del primer carácter que se sustituye).
-Punto vaciaSeleccion(detalle::EstadoDocumento& d, pugi::xml_document& copia, Nodo& formato)
-{
-    d.normaliza();
-    auto& sel = d.sel;
-    if (!sel.celdas.empty()) {
-        const Nodo p = primerParrafo(sel.celdas.front());
-        Nodo f = formatoTrasPunto({p, 0});
-        formato = copiaFormato(copia, f ? f : p.child("w:pPr").child("w:rPr"), sel);
-        for (Nodo tc : sel.celdas) {
-            std::vector<Nodo> quitar;
-            bool primero = true;
-            for (Nodo c = tc.first_child(); c; c = c.next_sibling()) {
-                if (es(c, "w:tcPr"))
-                    continue;
-                if (primero && es(c, "w:p")) {
-                    primero = false;
-                    borra({c, 0}, {c, longitudParrafo(c)});
-                    continue;
-                }
-                quitar.push_back(c);
-            }
-            for (Nodo c : quitar)
-                tc.remove_child(c);
-        }
-        return {primerParrafo(sel.celdas.front()), 0};
-    }
-    if (sel.inicio == sel.fin) {
-        formato = copiaFormato(copia, formatoEn(sel.inicio), sel);
-        return sel.inicio;
-    }
-    Nodo f = formatoTrasPunto(sel.inicio);
-    formato = copiaFormato(copia, f ? f : formatoEn(sel.inicio), sel);
-    return borra(sel.inicio, sel.fin);
 }
 
 Punto avanza(Punto punto, int& veces)
@@ -211,136 +172,50 @@ Nodo formatoSeleccion(const detalle::EstadoDocumento& d)
     return formatoEn({p, pos});
 }
 
-bool coincideEn(const QString& texto, qsizetype i, qsizetype n, bool palabraEntera)
-{
-    if (!palabraEntera)
-        return true;
-    const auto letra = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
-    return (i == 0 || !letra(texto[i - 1])) && (i + n >= texto.size() || !letra(texto[i + n]));
-}
-
-// Dimensiones de un BMP y su resolución en puntos por pulgada.
-struct MedidasBmp {
-    int ancho = 0, alto = 0;
-    double ppp = 96;
-};
-
-bool leeBmp(const QByteArray& b, MedidasBmp& m)
-{
-    if (b.size() < 26 || b[0] != 'B' || b[1] != 'M')
-        return false;
-    const auto* d = reinterpret_cast<const uchar*>(b.constData());
-    const quint32 cabecera = qFromLittleEndian<quint32>(d + 14);
-    if (cabecera == 12) {
-        m.ancho = qFromLittleEndian<quint16>(d + 18);
-        m.alto = qFromLittleEndian<quint16>(d + 20);
-    } else if (cabecera >= 40 && b.size() >= 14 + 40) {
-        m.ancho = qFromLittleEndian<qint32>(d + 18);
-        m.alto = std::abs(qFromLittleEndian<qint32>(d + 22));
-        const qint32 ppm = qFromLittleEndian<qint32>(d + 38);
-        if (ppm > 0)
-            m.ppp = std::round(ppm * 0.0254);
-    } else {
-        return false;
-    }
-    return m.ancho > 0 && m.alto > 0;
-}
-
 } // namespace
 
-// --- búsqueda --------------------------------------------------------------------
+namespace detalle {
 
-bool Busqueda::Execute(Reemplazo replace)
+// Quita lo seleccionado y devuelve dónde escribir, con el formato que toma
+// lo escrito (el del primer carácter que se sustituye).
+Punto vaciaSeleccion(EstadoDocumento& d, pugi::xml_document& copia, Nodo& formato)
 {
-    auto& d = *m_documento;
-    d.compruebaAbierto();
-    if (MatchWildcards || MatchSoundsLike || MatchAllWordForms)
-        throw errorProcesador(Err::ArgumentoNoValido);
-    if (Text.isEmpty())
-        return false;
     d.normaliza();
-    const Qt::CaseSensitivity cs = MatchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const qsizetype n = Text.size();
-    const std::vector<Nodo> lista = parrafos(d.cuerpo());
-    if (lista.empty())
-        return false;
-
-    const auto reemplaza = [&](Nodo p, qsizetype i) {
-        pugi::xml_document copia;
-        Nodo f = formatoTrasPunto({p, static_cast<int>(i)});
-        if (f)
-            f = copia.append_copy(f);
-        const Punto a = borra({p, static_cast<int>(i)}, {p, static_cast<int>(i + n)});
-        return insertaTexto(a, Replacement.Text, f);
-    };
-
-    if (replace == Reemplazo::Todos) {
-        bool alguno = false;
-        bool dentro = Wrap == Ajuste::Continuar || !Forward;
-        for (Nodo p : lista) {
-            if (p == d.sel.inicio.p)
-                dentro = true;
-            if (!dentro)
-                continue;
-            const QString texto = textoParrafo(p);
-            const qsizetype desde = (Wrap != Ajuste::Continuar && p == d.sel.inicio.p) ? d.sel.inicio.pos : 0;
-            std::vector<qsizetype> sitios;
-            for (qsizetype i = texto.indexOf(Text, desde, cs); i >= 0; i = texto.indexOf(Text, i + n, cs))
-                if (coincideEn(texto, i, n, MatchWholeWord))
-                    sitios.push_back(i);
-            // De atrás adelante, para que las posiciones sigan valiendo.
-            for (auto it = sitios.rbegin(); it != sitios.rend(); ++it)
-                reemplaza(p, *it);
-            alguno = alguno || !sitios.empty();
-        }
-        d.normaliza();
-        return alguno;
-    }
-
-    const auto indice = [&](Nodo p) {
-        for (size_t i = 0; i < lista.size(); ++i)
-            if (lista[i] == p)
-                return static_cast<qsizetype>(i);
-        return qsizetype(0);
-    };
-    const qsizetype total = static_cast<qsizetype>(lista.size());
-    const Punto origen = Forward ? d.sel.fin : d.sel.inicio;
-    const qsizetype k = indice(origen.p);
-    const qsizetype pasos = Wrap == Ajuste::Continuar ? total + 1 : (Forward ? total - k : k + 1);
-    for (qsizetype paso = 0; paso < pasos; ++paso) {
-        const qsizetype j = Forward ? (k + paso) % total : ((k - paso) % total + total) % total;
-        const Nodo p = lista[static_cast<size_t>(j)];
-        const QString texto = textoParrafo(p);
-        qsizetype i = -1;
-        if (Forward) {
-            const qsizetype desde = paso == 0 ? origen.pos : 0;
-            const qsizetype hasta = paso == total ? origen.pos : texto.size();
-            for (i = texto.indexOf(Text, desde, cs); i >= 0 && !coincideEn(texto, i, n, MatchWholeWord);
-                 i = texto.indexOf(Text, i + 1, cs)) {
+    auto& sel = d.sel;
+    if (!sel.celdas.empty()) {
+        const Nodo p = primerParrafo(sel.celdas.front());
+        Nodo f = formatoTrasPunto({p, 0});
+        formato = copiaFormato(copia, f ? f : p.child("w:pPr").child("w:rPr"), sel);
+        for (Nodo tc : sel.celdas) {
+            std::vector<Nodo> quitar;
+            bool primero = true;
+            for (Nodo c = tc.first_child(); c; c = c.next_sibling()) {
+                if (es(c, "w:tcPr"))
+                    continue;
+                if (primero && es(c, "w:p")) {
+                    primero = false;
+                    borra({c, 0}, {c, longitudParrafo(c)});
+                    continue;
+                }
+                quitar.push_back(c);
             }
-            if (i >= 0 && i + n > hasta)
-                i = -1;
-        } else {
-            const qsizetype desde = paso == 0 ? origen.pos - n : texto.size() - n;
-            for (i = desde < 0 ? -1 : texto.lastIndexOf(Text, desde, cs);
-                 i >= 0 && !coincideEn(texto, i, n, MatchWholeWord);
-                 i = i == 0 ? -1 : texto.lastIndexOf(Text, i - 1, cs)) {
-            }
+            for (Nodo c : quitar)
+                tc.remove_child(c);
         }
-        if (i < 0)
-            continue;
-        if (replace == Reemplazo::Uno) {
-            const Punto fin = reemplaza(p, i);
-            d.selecciona({p, static_cast<int>(i)}, fin);
-        } else {
-            d.selecciona({p, static_cast<int>(i)}, {p, static_cast<int>(i + n)});
-        }
-        return true;
+        return {primerParrafo(sel.celdas.front()), 0};
     }
-    return false;
+    if (sel.inicio == sel.fin) {
+        formato = copiaFormato(copia, formatoEn(sel.inicio), sel);
+        return sel.inicio;
+    }
+    Nodo f = formatoTrasPunto(sel.inicio);
+    formato = copiaFormato(copia, f ? f : formatoEn(sel.inicio), sel);
+    return borra(sel.inicio, sel.fin);
 }
 
-// --- fuente, párrafo, celdas, imágenes ------------------------------------------------
+} // namespace detalle
+
+// --- fuente, párrafo, celdas ---------------------------------------------------------
 
 Fuente::Fuente(EstadoPtr estado)
     : m_estado(std::move(estado))
@@ -492,88 +367,6 @@ void Celdas::Merge()
     m_estado->seleccionaCeldas({primera});
 }
 
-FormasEnLinea::FormasEnLinea(EstadoPtr estado)
-    : m_estado(std::move(estado))
-{
-}
-
-void FormasEnLinea::AddPicture(const QString& fichero, bool LinkToFile, bool SaveWithDocument)
-{
-    auto& d = *m_estado;
-    d.compruebaAbierto();
-    if (LinkToFile || !SaveWithDocument)
-        throw errorProcesador(Err::ArgumentoNoValido);
-    QFile f(fichero);
-    if (!f.open(QIODevice::ReadOnly))
-        throw errorProcesador(Err::ImagenNoValida);
-    const QByteArray bytes = f.readAll();
-    MedidasBmp m;
-    if (!leeBmp(bytes, m))
-        throw errorProcesador(Err::ImagenNoValida,
-                              QStringLiteral("El archivo no es un mapa de bits (BMP) válido."));
-    const QString id = d.anadeImagen(bytes);
-    const long long cx = std::llround(m.ancho * 914400.0 / m.ppp);
-    const long long cy = std::llround(m.alto * 914400.0 / m.ppp);
-    const unsigned num = d.siguienteDibujo++;
-
-    pugi::xml_document copia;
-    Nodo formato;
-    const Punto punto = vaciaSeleccion(d, copia, formato);
-    pugi::xml_document tramo;
-    Nodo r = tramo.append_child("w:r");
-    if (formato)
-        r.append_copy(formato);
-    Nodo in = r.append_child("w:drawing").append_child("wp:inline");
-    for (const char* a : {"distT", "distB", "distL", "distR"})
-        in.append_attribute(a) = 0;
-    Nodo ext = in.append_child("wp:extent");
-    ext.append_attribute("cx") = cx;
-    ext.append_attribute("cy") = cy;
-    Nodo docPr = in.append_child("wp:docPr");
-    docPr.append_attribute("id") = num;
-    docPr.append_attribute("name") = QStringLiteral("Imagen %1").arg(num).toUtf8().constData();
-    Nodo locks = in.append_child("wp:cNvGraphicFramePr").append_child("a:graphicFrameLocks");
-    locks.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
-    locks.append_attribute("noChangeAspect") = 1;
-    Nodo grafico = in.append_child("a:graphic");
-    grafico.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
-    Nodo datos = grafico.append_child("a:graphicData");
-    datos.append_attribute("uri") = "http://schemas.openxmlformats.org/drawingml/2006/picture";
-    Nodo pic = datos.append_child("pic:pic");
-    pic.append_attribute("xmlns:pic") = "http://schemas.openxmlformats.org/drawingml/2006/picture";
-    Nodo nv = pic.append_child("pic:nvPicPr");
-    Nodo cNvPr = nv.append_child("pic:cNvPr");
-    cNvPr.append_attribute("id") = 0;
-    cNvPr.append_attribute("name") = QStringLiteral("imagen%1.bmp").arg(num).toUtf8().constData();
-    nv.append_child("pic:cNvPicPr");
-    Nodo relleno = pic.append_child("pic:blipFill");
-    relleno.append_child("a:blip").append_attribute("r:embed") = id.toUtf8().constData();
-    relleno.append_child("a:stretch").append_child("a:fillRect");
-    Nodo sp = pic.append_child("pic:spPr");
-    Nodo xfrm = sp.append_child("a:xfrm");
-    Nodo off = xfrm.append_child("a:off");
-    off.append_attribute("x") = 0;
-    off.append_attribute("y") = 0;
-    Nodo e2 = xfrm.append_child("a:ext");
-    e2.append_attribute("cx") = cx;
-    e2.append_attribute("cy") = cy;
-    Nodo geom = sp.append_child("a:prstGeom");
-    geom.append_attribute("prst") = "rect";
-    geom.append_child("a:avLst");
-
-    // Los prefijos wp y r deben estar declarados en la raíz del documento.
-    Nodo raiz = d.xml.child("w:document");
-    if (!raiz.attribute("xmlns:wp"))
-        raiz.append_attribute("xmlns:wp") =
-            "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
-    if (!raiz.attribute("xmlns:r"))
-        raiz.append_attribute("xmlns:r") =
-            "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-    const Punto tras = insertaTramo(punto, r);
-    d.selecciona(tras, tras);
-}
-
 // --- selección ---------------------------------------------------------------------
 
 Seleccion::Seleccion(EstadoPtr estado)
@@ -587,7 +380,7 @@ void Seleccion::TypeText(const QString& texto)
     d.compruebaAbierto();
     pugi::xml_document copia;
     Nodo formato;
-    Punto punto = vaciaSeleccion(d, copia, formato);
+    Punto punto = detalle::vaciaSeleccion(d, copia, formato);
     punto = escribe(punto, texto, formato);
     d.selecciona(punto, punto);
 }
@@ -671,7 +464,7 @@ void Seleccion::InsertBreak(Salto tipo)
         throw errorProcesador(Err::ArgumentoNoValido);
     pugi::xml_document copia;
     Nodo formato;
-    Punto punto = vaciaSeleccion(d, copia, formato);
+    Punto punto = detalle::vaciaSeleccion(d, copia, formato);
     pugi::xml_document tramo;
     Nodo r = tramo.append_child("w:r");
     if (formato)
