@@ -1,3 +1,4 @@
+#include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/procesador/Aplicacion.h"
 #include "plataforma/procesador/ServicioProcesador.h"
 
@@ -46,6 +47,47 @@ class TestImpresion : public QObject {
     Q_OBJECT
 
 private slots:
+    void versionMayorDeLibreOffice()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QSKIP("Sin LibreOffice");
+        instalaServicioProcesador({});
+        const QString version = Aplicacion::Nueva()->Version();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)+$")).match(version).hasMatch(),
+                 qPrintable(version));
+        QVERIFY(version.section(u'.', 0, 0).toInt() > 0);
+    }
+
+    void sinImpresoraPredeterminadaFallaEnLaLlamada()
+    {
+        for (const char* programa : {"soffice", "lpstat"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty())
+                QSKIP("Faltan LibreOffice o CUPS");
+        // Un servidor de impresión que no existe: no hay destino predeterminado.
+        const QByteArray servidor = qgetenv("CUPS_SERVER");
+        const QByteArray printer = qgetenv("PRINTER");
+        const QByteArray lpdest = qgetenv("LPDEST");
+        qputenv("CUPS_SERVER", "/nonexistent/ormedal-cups.sock");
+        qunsetenv("PRINTER");
+        qunsetenv("LPDEST");
+        const auto repone = qScopeGuard([&] {
+            servidor.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", servidor);
+            if (!printer.isNull())
+                qputenv("PRINTER", printer);
+            if (!lpdest.isNull())
+                qputenv("LPDEST", lpdest);
+        });
+        instalaServicioProcesador({});
+        auto app = Aplicacion::Nueva();
+        app->Documents().Add(QStringLiteral(ORMEDAL_CARPETA_PROGRAMA "/ficheros/DOT_11111/PlantillaWXP.dot"));
+        try {
+            app->PrintOut(true);
+            QFAIL("sin impresora debe fallar en la llamada");
+        } catch (const plataforma::ErrorPrograma& e) {
+            QCOMPARE(e.descripcion(), QStringLiteral("No hay ninguna impresora predeterminada."));
+        }
+    }
+
     void trabajoRealEnLaColaPdf()
     {
         for (const char* programa : {"soffice", "lp", "lpstat", "pdftotext"})
