@@ -1,5 +1,8 @@
 #include "ModSolicitudXML.h"
 
+#include "catalogues/ModCargaFicheros.h"
+#include "catalogues/Programa.h"
+
 #include "plataforma/nucleo/CodePage.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/nucleo/Errores.h"
@@ -8,12 +11,6 @@
 #include <QCoreApplication>
 #include <QSaveFile>
 
-#if __has_include("catalogues/Programa.h")
-#include "catalogues/Programa.h"
-#define ORMEDAL_CARPETA_DEL_PROGRAMA Programa::Carpeta()
-#else
-#define ORMEDAL_CARPETA_DEL_PROGRAMA QCoreApplication::applicationDirPath()
-#endif
 
 namespace ModSolicitudXML {
 
@@ -139,7 +136,7 @@ void escribeTraza(const QString& texto)
 
 QString RutaTraza()
 {
-    return ORMEDAL_CARPETA_DEL_PROGRAMA + QStringLiteral("/traza.txt");
+    return Programa::Carpeta() + QStringLiteral("/traza.txt");
 }
 
 QString PlazaXML(RecordsetPtr& rsPlazas)
@@ -160,8 +157,7 @@ QString DocumentoXML(RecordsetPtr& rsDocumentosSol)
 }
 
 void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
-                        RecordsetPtr& rsVacantes, RecordsetPtr& rsResultas, RecordsetPtr& rsCursosSol,
-                        RecordsetPtr& rsDocumentosSol)
+                        RecordsetPtr& rsVacantes, RecordsetPtr& rsResultas, RecordsetPtr& rsCursosSol)
 {
     QString texto = QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Plazas><Vacantes>");
     anadeLista(texto, rsVacantes, PlazaXML, true);
@@ -170,7 +166,7 @@ void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
     texto += QStringLiteral("</Resultas><Cursos>");
     anadeLista(texto, rsCursosSol, CursoXML, false);
     texto += QStringLiteral("</Cursos><Documentos>");
-    anadeLista(texto, rsDocumentosSol, DocumentoXML, false);
+    anadeLista(texto, ModCargaFicheros::rsDocumentos, DocumentoXML, false);
     texto += QStringLiteral("</Documentos></Plazas>");
 
     DocumentoXml doc;
@@ -235,8 +231,7 @@ void CargaDocumentosXML(const DocumentoXml& doc, RecordsetPtr& rsDocumentosSol, 
 }
 
 void CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
-                       RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol,
-                       RecordsetPtr& rsDocumentosSol)
+                       RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol)
 {
     DocumentoXml doc;
     if (!doc.load(rutaEn(strCarpeta, strFichero)))
@@ -246,7 +241,7 @@ void CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
     n = hijos(doc, QStringLiteral("Resultas"));
     CargaPlazasXML(doc.selectSingleNode(QStringLiteral("//Resultas")), rsResultas, n, QStringLiteral("Resultas"));
     CargaCursosXML(doc, rsCursosSol, hijos(doc, QStringLiteral("Cursos")));
-    CargaDocumentosXML(doc, rsDocumentosSol, hijos(doc, QStringLiteral("Documentos")));
+    CargaDocumentosXML(doc, ModCargaFicheros::rsDocumentos, hijos(doc, QStringLiteral("Documentos")));
 }
 
 } // namespace ModSolicitudXML

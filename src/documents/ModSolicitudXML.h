@@ -16,9 +16,9 @@ using plataforma::RecordsetPtr;
 // Escribe carpeta & fichero. Ningún fallo se avisa, salvo un texto que no es
 // XML: va a "traza.txt" y se avisa con "Formato erróneo de XML". Las listas
 // quedan tras su última fila.
+// Los documentos son siempre los del módulo, ModCargaFicheros::rsDocumentos.
 void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
-                        RecordsetPtr& rsVacantes, RecordsetPtr& rsResultas, RecordsetPtr& rsCursosSol,
-                        RecordsetPtr& rsDocumentosSol);
+                        RecordsetPtr& rsVacantes, RecordsetPtr& rsResultas, RecordsetPtr& rsCursosSol);
 
 // El elemento de la fila actual de cada lista.
 QString PlazaXML(RecordsetPtr& rsPlazas);
@@ -28,9 +28,9 @@ QString DocumentoXML(RecordsetPtr& rsDocumentosSol);
 // Lee carpeta & fichero y añade sus filas a las listas (ojo al orden: resultas
 // antes que vacantes). Un fichero que falta o no se puede leer no hace nada;
 // un registro incompleto es un error que pasa al llamador.
+// Los documentos van a ModCargaFicheros::rsDocumentos.
 void CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
-                       RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol,
-                       RecordsetPtr& rsDocumentosSol);
+                       RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol);
 
 void CargaPlazasXML(const plataforma::NodoXml& seccion, RecordsetPtr& rsPlazas, qint16 n,
                     const QString& strSeccion);
@@ -40,25 +40,5 @@ void CargaDocumentosXML(const plataforma::DocumentoXml& doc, RecordsetPtr& rsDoc
 // El fichero de traza, en la carpeta del programa.
 QString RutaTraza();
 
-#if __has_include("catalogues/ModCargaFicheros.h")
-} // namespace ModSolicitudXML
-#include "catalogues/ModCargaFicheros.h"
-namespace ModSolicitudXML {
-
-// Con la lista de documentos del módulo, que nunca se pasa.
-inline void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
-                               RecordsetPtr& rsVacantes, RecordsetPtr& rsResultas, RecordsetPtr& rsCursosSol)
-{
-    GuardaSolicitudXML(strFichero, strCarpeta, rsVacantes, rsResultas, rsCursosSol,
-                       ModCargaFicheros::rsDocumentos);
-}
-
-inline void CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
-                              RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol)
-{
-    CargaSolicitudXML(strCarpeta, strFichero, rsResultas, rsVacantes, rsCursosSol,
-                      ModCargaFicheros::rsDocumentos);
-}
-#endif
 
 } // namespace ModSolicitudXML

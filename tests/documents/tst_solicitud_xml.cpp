@@ -1,4 +1,5 @@
-#include "ListasPrueba.h"
+#include "catalogues/Catalogos.h"
+#include "catalogues/ModCargaFicheros.h"
 #include "GuionMensajes.h"
 
 #include "documents/ModSolicitudXML.h"
@@ -82,23 +83,25 @@ class TestSolicitudXml : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    RecordsetPtr m_vacantes, m_resultas, m_cursos, m_documentos;
+    RecordsetPtr m_vacantes, m_resultas, m_cursos;
+    // Los documentos son siempre la lista del módulo.
+    RecordsetPtr& m_documentos = ModCargaFicheros::rsDocumentos;
 
     QString carpeta() const { return m_dir.path() + u'/'; }
 
     void guarda(const QString& fichero = QStringLiteral("000000000___123A1.xml"))
     {
-        GuardaSolicitudXML(fichero, carpeta(), m_vacantes, m_resultas, m_cursos, m_documentos);
+        GuardaSolicitudXML(fichero, carpeta(), m_vacantes, m_resultas, m_cursos);
     }
 
     // Lee el fichero en listas nuevas y las deja en los miembros.
     void relee(const QString& fichero = QStringLiteral("000000000___123A1.xml"))
     {
-        m_vacantes = listas_prueba::plazas();
-        m_resultas = listas_prueba::plazas();
-        m_cursos = listas_prueba::cursos();
-        m_documentos = listas_prueba::documentos();
-        CargaSolicitudXML(carpeta(), fichero, m_resultas, m_vacantes, m_cursos, m_documentos);
+        ModCargaFicheros::CreaRSPlazasSolicitud(m_vacantes);
+        ModCargaFicheros::CreaRSPlazasSolicitud(m_resultas);
+        ModCargaFicheros::CreaRSCursos(m_cursos);
+        ModCargaFicheros::CreaRSDocumentos(m_documentos);
+        CargaSolicitudXML(carpeta(), fichero, m_resultas, m_vacantes, m_cursos);
     }
 
     void escribe(const QString& fichero, const QByteArray& contenido)
@@ -111,10 +114,10 @@ class TestSolicitudXml : public QObject {
 private slots:
     void init()
     {
-        m_vacantes = listas_prueba::plazas();
-        m_resultas = listas_prueba::plazas();
-        m_cursos = listas_prueba::cursos();
-        m_documentos = listas_prueba::documentos();
+        ModCargaFicheros::CreaRSPlazasSolicitud(m_vacantes);
+        ModCargaFicheros::CreaRSPlazasSolicitud(m_resultas);
+        ModCargaFicheros::CreaRSCursos(m_cursos);
+        ModCargaFicheros::CreaRSDocumentos(m_documentos);
         QFile::remove(RutaTraza());
     }
 
