@@ -486,10 +486,17 @@ private slots:
         QVERIFY(QDir().mkpath(isFolder + ".bmp"));
         QCOMPARE(control.saveToBMP(isFolder), qint16(AutomationError::FileAccess));
 
-        control.resize(0, 0);
-        QCOMPARE(control.saveToBMP(dir.filePath("empty")), qint16(AutomationError::CannotCreateImage));
+        Barvekx empty;
+        applicationSettings(empty, "AB 12");
+        empty.resize(0, 0);
+        QCOMPARE(empty.saveToBMP(dir.filePath("empty")), qint16(AutomationError::CannotCreateImage));
         QVERIFY(!QFile::exists(dir.filePath("empty.bmp")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
+        // That export stopped before its persistent image was on, so the control paints itself.
+        empty.resize(300, 80);
+        const QImage shown = empty.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, savedPicture(empty).convertToFormat(QImage::Format_RGB32));
     }
 
     void repaintRule_data()
