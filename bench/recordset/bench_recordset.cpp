@@ -66,8 +66,10 @@ void OrdenDe8000Localidades(benchmark::State& estado)
         rs->AddNew();
         rs->SetValor(0, raices[i % raices.size()] + QStringLiteral(" de la Sierra %1").arg(i * 37 % 8000));
     }
-    for (auto _ : estado)
+    for (auto _ : estado) {
         rs->SetSort(" Localidad ASC ");
+        benchmark::DoNotOptimize(rs->RecordCount()); // el orden se calcula al leer
+    }
 }
 BENCHMARK(OrdenDe8000Localidades)->Unit(benchmark::kMillisecond);
 

@@ -375,6 +375,7 @@ private slots:
         QCOMPARE(actual.last().at(0).toInt(), 0);
         // Un clon sin filtro ve la fila añadida por el original al momento.
         auto clon = rs->Clone();
+        QCOMPARE(clon->RecordCount(), 2);
         QSignalSpy anadidaEnClon(clon.get(), &Recordset::filaAnadida);
         rs->AddNew();
         QCOMPARE(anadidaEnClon.size(), 1);

@@ -128,11 +128,15 @@ signals:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void changeEvent(QEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
 
 private:
     int campoValor() const;
     int campoMostrado() const;
     void elige(int fila);
+    void recuerdaFila(int fila);
+    QString textoEnFila(int fila, int campo) const;
+    void cierraSinEvento();
     void olvidaFila();
     void alTeclear();
     void eligeDeLista(int fila);

@@ -5,6 +5,7 @@
 #include "OrdenTexto.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QVarLengthArray>
 
@@ -30,8 +31,12 @@ struct Recordset::Vista {
     // Filas añadidas a través de este recordset desde que se puso su filtro u
     // orden: siguen viéndose aunque no lo cumplan.
     std::vector<int> propias;
-    // Otro recordset ha cambiado las filas: se recalculan a la próxima lectura.
+    // Hay que recalcular las filas a la próxima lectura: otro recordset las ha
+    // cambiado, o se acaba de poner un filtro o un orden (quitar un filtro y
+    // poner otro enseguida cuesta así un solo cálculo).
     bool obsoleta = false;
+    // Tras recalcular, la fila actual es la primera (filtro u orden nuevos).
+    bool alPrincipio = false;
 
     // Posición: -1 BOF, filas.size() EOF. Tras Delete, sobreBorrada: la fila
     // actual ya no existe y pos señala la que la seguía.
@@ -247,7 +252,11 @@ void Recordset::cambiaFilas(const std::function<void()>& cambio)
 
 void Recordset::avisaFilaActual()
 {
-    emit filaActualCambiada(FilaActual());
+    // Sin nadie escuchando no se calcula la fila actual, que podría obligar a
+    // recalcular un filtro recién puesto.
+    static const QMetaMethod senal = QMetaMethod::fromSignal(&Recordset::filaActualCambiada);
+    if (isSignalConnected(senal))
+        emit filaActualCambiada(FilaActual());
 }
 
 void Recordset::recalcula() const
@@ -295,6 +304,12 @@ void Recordset::recalcula() const
     v.obsoleta = false;
     v.filasMovidas();
 
+    if (v.alPrincipio) {
+        v.alPrincipio = false;
+        v.pos = v.tamano() > 0 ? 0 : -1;
+        v.sobreBorrada = false;
+        return;
+    }
     // La posición sigue a su fila; si ya no se ve, no hay fila actual hasta
     // el siguiente movimiento, como tras un Delete.
     if (actual >= 0) {
@@ -394,9 +409,7 @@ void Recordset::Open()
         Vista& v = *m_vista;
         v.estado = EstadoRecordset::Abierto;
         v.obsoleta = true;
-        v.pos = -1;
-        v.sobreBorrada = false;
-        recalcula();
+        v.alPrincipio = true;
     });
     avisaFilaActual();
 }
@@ -598,10 +611,8 @@ void Recordset::SetFilter(const QString& criterio)
         v.filtro = std::move(nuevo);
         v.textoFiltro = v.filtro ? criterio : QString();
         v.propias.clear();
-        v.pos = -1;
-        v.sobreBorrada = false;
-        recalcula();
-        v.pos = v.tamano() > 0 ? 0 : -1;
+        v.obsoleta = true;
+        v.alPrincipio = true;
     });
     avisaFilaActual();
 }
@@ -625,10 +636,8 @@ void Recordset::SetSort(const QString& orden)
         v.orden = std::move(nuevo);
         v.textoOrden = v.orden.empty() ? QString() : orden;
         v.propias.clear();
-        v.pos = -1;
-        v.sobreBorrada = false;
-        recalcula();
-        v.pos = v.tamano() > 0 ? 0 : -1;
+        v.obsoleta = true;
+        v.alPrincipio = true;
     });
     avisaFilaActual();
 }
@@ -694,8 +703,7 @@ RecordsetPtr Recordset::Clone()
     Vista& v = *clon->m_vista;
     v.estado = EstadoRecordset::Abierto;
     v.obsoleta = true;
-    clon->recalcula();
-    v.pos = v.tamano() > 0 ? 0 : -1;
+    v.alPrincipio = true;
     return clon;
 }
 
