@@ -556,6 +556,13 @@ bool DataCombo::teclaEnLinea(QKeyEvent* e)
         return true;
     }
 
+    if (codigo == 13) {
+        // Intro que el manejador deja pasar sigue su camino (el botón por
+        // defecto de un diálogo, por ejemplo); no escribe nada.
+        if (!lanza([&] { emit Tecla(codigo); }))
+            return true;
+        return codigo == 0;
+    }
     if (!pasa(codigo))
         return true;
     if (Text() != antes)
