@@ -194,11 +194,6 @@ Recordset::~Recordset()
     vistas.erase(std::remove(vistas.begin(), vistas.end(), this), vistas.end());
 }
 
-Datos& Recordset::datos() const
-{
-    return *m_datos;
-}
-
 void Recordset::exigeAbierto() const
 {
     if (m_vista->estado != EstadoRecordset::Abierto)

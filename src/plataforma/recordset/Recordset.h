@@ -75,7 +75,10 @@ public:
     int IndiceCampo(const QString& nombre) const;
 
     // --- ciclo de vida --------------------------------------------------
+    // Abre vacío (o con las filas que tenga), en BOF y EOF a la vez.
     void Open();
+    // Cierra y vacía este recordset, que conserva sus campos; sus clones
+    // siguen abiertos con las filas.
     void Close();
     EstadoRecordset State() const;
 
@@ -83,6 +86,7 @@ public:
     // AddNew añade una fila vacía (todos sus valores Null) y la hace actual;
     // queda en el recordset aunque no se llame a Update.
     void AddNew();
+    // Los valores se guardan al asignarlos; Update solo exige fila actual.
     void Update();
     // Borra la fila actual; la posición queda sobre ella hasta el siguiente movimiento.
     void Delete();
@@ -158,9 +162,7 @@ signals:
 private:
     Recordset();
     struct Vista;
-    friend struct Vista;
 
-    detalle::Datos& datos() const;
     void exigeAbierto() const;
     void exigeFilaActual() const;
     int campoDe(const QString& nombre) const;
