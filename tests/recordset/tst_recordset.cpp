@@ -116,6 +116,22 @@ private slots:
         QCOMPARE(errorDe([&] { rs->SetValor("CodConvocatoria", "123456"); }),
                  NumError::ErroresVariosPasos);
         QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("12345"));
+
+        // Lo guardado no cambia con el texto del que salió, aunque se
+        // comparta entre filas o venga de una memoria ajena.
+        QString propio("ABCDE");
+        rs->SetValor("CodConvocatoria", propio);
+        propio[0] = QLatin1Char('X');
+        QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("ABCDE"));
+        QChar ajeno[] = {u'Q', u'R', u'S'};
+        rs->SetValor("CodConvocatoria", QString::fromRawData(ajeno, 3));
+        ajeno[0] = u'Z';
+        QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("QRS"));
+        rs->AddNew();
+        rs->SetValor("CodConvocatoria", QString::fromRawData(ajeno, 3));
+        QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("ZRS"));
+        rs->MoveFirst();
+        QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("QRS"));
     }
 
     void movimientos()

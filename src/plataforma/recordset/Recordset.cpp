@@ -97,10 +97,10 @@ std::vector<int> ordena(const Datos& d, std::vector<int> filas,
             std::vector<QString> textos;
             std::vector<size_t> donde;
             for (size_t i = 0; i < filas.size(); ++i) {
-                if (c.textos[filas[i]].isNull()) {
+                if (c.esNulo(filas[i])) {
                     r[i] = -1;
                 } else {
-                    textos.push_back(c.textos[filas[i]]);
+                    textos.push_back(c.texto(filas[i]));
                     donde.push_back(i);
                 }
             }
@@ -569,25 +569,29 @@ void Recordset::SetValor(int indice, const QVariant& valor)
     const int fila = filaGuardadaActual();
     const Columna& col = m_datos->campos[c];
 
-    QVariant convertido;
-    if (!valor.isNull()) {
-        if (col.tipo == TipoCampo::Entero) {
-            convertido = QVariant::fromValue<qint64>(detalle::aEntero(valor));
-        } else {
-            QString texto = valor.toString();
-            if (texto.isNull())
-                texto = QString(""); // "" no es Null
-            if (texto.size() > col.tamano)
-                throw ErrorPrograma(NumError::ErroresVariosPasos,
-                                    descripcionError(NumError::ErroresVariosPasos)
-                                        + QStringLiteral(" (el texto no cabe en el campo «%1», de %2 "
-                                                         "caracteres)")
-                                              .arg(col.nombre)
-                                              .arg(col.tamano));
-            convertido = texto;
-        }
+    if (col.tipo == TipoCampo::Entero) {
+        m_datos->guardaEntero(c, fila, valor.isNull() ? std::nullopt
+                                                      : std::optional(detalle::aEntero(valor)));
+    } else if (valor.isNull()) {
+        m_datos->guardaTexto(c, fila, detalle::TablaTextos::Nulo);
+    } else {
+        // Un QString se lee sin copiarlo: es el camino de las copias de fila a fila.
+        const QString convertido =
+            valor.typeId() == QMetaType::QString ? QString() : valor.toString();
+        const QString& texto = valor.typeId() == QMetaType::QString
+            ? *static_cast<const QString*>(valor.constData())
+            : convertido;
+        if (texto.size() > col.tamano)
+            throw ErrorPrograma(NumError::ErroresVariosPasos,
+                                descripcionError(NumError::ErroresVariosPasos)
+                                    + QStringLiteral(" (el texto no cabe en el campo «%1», de %2 "
+                                                     "caracteres)")
+                                          .arg(col.nombre)
+                                          .arg(col.tamano));
+        // Un texto nulo que llega como valor es "", no Null.
+        m_datos->guardaTexto(c, fila, texto.isNull() ? detalle::TablaTextos::Vacio
+                                                     : detalle::TablaTextos::global().id(texto));
     }
-    m_datos->guarda(c, fila, convertido);
     emit valorCambiado(m_vista->pos, c);
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
 }
