@@ -190,6 +190,30 @@ private slots:
         QCOMPARE(columna(*rs, "CodConvocatoria"), QString("A"));
     }
 
+    void copiarValoresDeOtroRecordset()
+    {
+        auto origen = lista({{1, "A"}, {2, "LARGO"}});
+        origen->SetSort("Orden DESC");
+        auto destino = Recordset::Nuevo();
+        destino->AppendCampo("Codigo", TipoCampo::Texto, 3);
+        destino->AppendCampo("Numero", TipoCampo::Entero);
+        destino->Open();
+        destino->AddNew();
+        destino->SetFilter("Codigo='A'"); // el índice sigue a la copia
+        destino->AddNew();
+        destino->CopiaValor(0, *origen, 1, 2); // fila visible 1: "A"
+        destino->CopiaValor(1, *origen, 0, 1); // un entero: Orden 2
+        QCOMPARE(destino->Valor(0).toString(), QString("A"));
+        QCOMPARE(destino->Valor(1).toLongLong(), 2);
+        // Texto a entero: "A" no es un número.
+        QCOMPARE(errorDe([&] { destino->CopiaValor(1, *origen, 1, 2); }), NumError::TiposNoCoinciden);
+        QCOMPARE(errorDe([&] { destino->CopiaValor(0, *origen, 0, 2); }), NumError::ErroresVariosPasos);
+        QCOMPARE(errorDe([&] { destino->CopiaValor(0, *origen, 2, 2); }),
+                 NumError::SubindiceFueraDeIntervalo);
+        destino->SetFilter("Codigo='A'");
+        QCOMPARE(destino->RecordCount(), 1);
+    }
+
     void ordenarTextosYEnteros()
     {
         auto rs = Recordset::Nuevo();

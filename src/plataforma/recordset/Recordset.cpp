@@ -596,6 +596,32 @@ void Recordset::SetValor(int indice, const QVariant& valor)
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
 }
 
+void Recordset::CopiaValor(int campo, const Recordset& origen, int fila, int campoOrigen)
+{
+    exigeAbierto();
+    origen.exigeAbierto();
+    const int c = campoDe(campo);
+    const int co = origen.campoDe(campoOrigen);
+    origen.aseguraAlDia();
+    if (fila < 0 || fila >= origen.m_vista->tamano())
+        throw ErrorPrograma(NumError::SubindiceFueraDeIntervalo);
+    const Columna& de = origen.m_datos->campos[co];
+    const Columna& a = m_datos->campos[c];
+    if (de.tipo != TipoCampo::Texto || a.tipo != TipoCampo::Texto) {
+        SetValor(c, de.valor(origen.m_vista->filas[fila]));
+        return;
+    }
+    const quint32 texto = de.textos[origen.m_vista->filas[fila]];
+    if (detalle::TablaTextos::global().texto(texto).size() > a.tamano) {
+        SetValor(c, de.valor(origen.m_vista->filas[fila])); // da el error del texto largo
+        return;
+    }
+    const int destino = filaGuardadaActual();
+    m_datos->guardaTexto(c, destino, texto);
+    emit valorCambiado(m_vista->pos, c);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(destino, c); });
+}
+
 // --- filtro, orden, búsqueda, clon ---------------------------------------------
 
 void Recordset::SetFilter(const QString& criterio)

@@ -105,6 +105,11 @@ public:
     QVariant Valor(int indice) const;
     void SetValor(const QString& campo, const QVariant& valor);
     void SetValor(int indice, const QVariant& valor);
+    // SetValor(campo, origen.ValorEnFila(fila, campoOrigen)) sin pasar por
+    // QVariant: copiar filas de un catálogo a una lista cuesta así unas pocas
+    // instrucciones por celda en lugar de tocar cada texto. Mismas reglas y
+    // errores que SetValor.
+    void CopiaValor(int campo, const Recordset& origen, int fila, int campoOrigen);
 
     // --- filtro, orden, búsqueda, clon ------------------------------------
     // Vacío (o solo blancos) o "0" quita el filtro. Tras filtrar, la fila
