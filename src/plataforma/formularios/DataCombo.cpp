@@ -123,7 +123,12 @@ DataCombo::DataCombo(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &DataCombo::focoCambiado);
 }
 
-DataCombo::~DataCombo() = default;
+DataCombo::~DataCombo()
+{
+    // La lista se oculta al destruirse: ya no hay combo al que avisar.
+    m_lista->alOcultar = nullptr;
+    m_lista->alTeclear = nullptr;
+}
 
 // --- ligadura ------------------------------------------------------------------
 
