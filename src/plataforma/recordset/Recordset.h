@@ -58,6 +58,10 @@ enum class EstadoRecordset { Cerrado = 0, Abierto = 1 };
 //
 // Filter y Find con "Campo = valor" usan un índice del campo que se construye
 // la primera vez y se mantiene con cada cambio: no recorren la tabla.
+//
+// Los textos de todos los recordsets se guardan una sola vez en una tabla
+// común (TablaTextos.h), así que todos se usan desde un mismo hilo, el de la
+// interfaz; usarlos desde otro termina el programa.
 class Recordset : public QObject {
     Q_OBJECT
 
