@@ -1,6 +1,9 @@
 #include "plataforma/recordset/Recordset.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <vector>
 
 using namespace plataforma;
 
@@ -66,9 +69,64 @@ void OrdenDe8000Localidades(benchmark::State& estado)
         rs->AddNew();
         rs->SetValor(0, raices[i % raices.size()] + QStringLiteral(" de la Sierra %1").arg(i * 37 % 8000));
     }
-    for (auto _ : estado)
+    for (auto _ : estado) {
         rs->SetSort(" Localidad ASC ");
+        benchmark::DoNotOptimize(rs->RecordCount()); // el orden se calcula al leer
+    }
 }
 BENCHMARK(OrdenDe8000Localidades)->Unit(benchmark::kMillisecond);
+
+// Memoria en uso del montón: la que queda tras liberar lo de una pasada
+// anterior no cuenta, como sí contaría la residente.
+double enUsoMB()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// Las listas de plazas por Cuerpo de la instalación grande: 400 listas de mil
+// plazas (200.000 enlaces, cada uno en la lista de Vacantes y en la de
+// Resultas), con los diez campos copiados de un catálogo de 20.000 plazas.
+void ListasPorCuerpoDe400000Plazas(benchmark::State& estado)
+{
+    const bool porValor = estado.range(0) == 0;
+    for (auto _ : estado) {
+        estado.PauseTiming(); // solo cuenta el tiempo de las listas
+        const double antes = enUsoMB();
+        auto catalogo = Recordset::Nuevo();
+        for (int c = 0; c < 10; ++c)
+            catalogo->AppendCampo(QStringLiteral("Campo%1").arg(c), TipoCampo::Texto, 60);
+        catalogo->Open();
+        for (int i = 0; i < 20000; ++i) {
+            catalogo->AddNew();
+            for (int c = 0; c < 10; ++c)
+                catalogo->SetValor(c, c < 3 ? QStringLiteral("Plaza %1 campo %2").arg(i).arg(c)
+                                            : QStringLiteral("Institución %1").arg(i % 60 + c));
+        }
+        std::vector<RecordsetPtr> listas;
+        estado.ResumeTiming();
+        for (int l = 0; l < 400; ++l) {
+            auto lista = Recordset::Nuevo();
+            for (int c = 0; c < 10; ++c)
+                lista->AppendCampo(catalogo->NombreCampo(c), TipoCampo::Texto, 60);
+            lista->Open();
+            for (int i = 0; i < 1000; ++i) {
+                const int fila = (l * 1000 + i * 7) % 20000;
+                lista->AddNew();
+                for (int c = 0; c < 10; ++c) {
+                    if (porValor)
+                        lista->SetValor(c, catalogo->ValorEnFila(fila, c));
+                    else
+                        lista->CopiaValor(c, *catalogo, fila, c);
+                }
+            }
+            listas.push_back(lista);
+        }
+        estado.counters["memoria_MB"] = enUsoMB() - antes;
+    }
+}
+// 1: con CopiaValor; 0: con SetValor(ValorEnFila(...)). La memoria que cuenta
+// es la de la primera pasada: la segunda encuentra los textos del catálogo ya
+// guardados.
+BENCHMARK(ListasPorCuerpoDe400000Plazas)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

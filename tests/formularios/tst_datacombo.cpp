@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -124,6 +126,10 @@ private slots:
         DataCombo combo;
         combo.SetColumnas(columnasLocalidad);
         liga(combo, rs);
+        // Lo que hace el programa no provoca eventos.
+        QSignalSpy cambio(&combo, &DataCombo::Cambio);
+        QSignalSpy seleccion(&combo, &DataCombo::Seleccion);
+        auto sinEventos = qScopeGuard([&] { QVERIFY(cambio.isEmpty() && seleccion.isEmpty()); });
         QCOMPARE(combo.NumColumnas(), 3);
         QVERIFY(combo.Lista()->isColumnHidden(2));
         QCOMPARE(combo.Lista()->columnWidth(0), 60);

@@ -127,6 +127,11 @@ private slots:
         r.pulsa(3, Qt::ControlModifier);
         QCOMPARE(r.grid.FilasSeleccionadas(), QList<int>({1, 3}));
         QCOMPARE(r.rs->FilaActual(), 3);
+        // Quitar una de la selección con Ctrl la deja como actual, no como seleccionada.
+        r.pulsa(3, Qt::ControlModifier);
+        QCOMPARE(r.grid.FilasSeleccionadas(), QList<int>({1}));
+        QCOMPARE(r.grid.Celda(r.grid.FilasSeleccionadas().first(), 4), QString("1"));
+        r.pulsa(3, Qt::ControlModifier);
 
         // Mover el recordset no cambia la selección.
         r.rs->MoveFirst();

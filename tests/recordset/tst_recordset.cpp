@@ -116,6 +116,22 @@ private slots:
         QCOMPARE(errorDe([&] { rs->SetValor("CodConvocatoria", "123456"); }),
                  NumError::ErroresVariosPasos);
         QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("12345"));
+
+        // Lo guardado no cambia con el texto del que salió, aunque se
+        // comparta entre filas o venga de una memoria ajena.
+        QString propio("ABCDE");
+        rs->SetValor("CodConvocatoria", propio);
+        propio[0] = QLatin1Char('X');
+        QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("ABCDE"));
+        QChar ajeno[] = {u'Q', u'R', u'S'};
+        rs->SetValor("CodConvocatoria", QString::fromRawData(ajeno, 3));
+        ajeno[0] = u'Z';
+        QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("QRS"));
+        rs->AddNew();
+        rs->SetValor("CodConvocatoria", QString::fromRawData(ajeno, 3));
+        QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("ZRS"));
+        rs->MoveFirst();
+        QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("QRS"));
     }
 
     void movimientos()
@@ -172,6 +188,30 @@ private slots:
         rs->MoveNext();
         QVERIFY(rs->Eof());
         QCOMPARE(columna(*rs, "CodConvocatoria"), QString("A"));
+    }
+
+    void copiarValoresDeOtroRecordset()
+    {
+        auto origen = lista({{1, "A"}, {2, "LARGO"}});
+        origen->SetSort("Orden DESC");
+        auto destino = Recordset::Nuevo();
+        destino->AppendCampo("Codigo", TipoCampo::Texto, 3);
+        destino->AppendCampo("Numero", TipoCampo::Entero);
+        destino->Open();
+        destino->AddNew();
+        destino->SetFilter("Codigo='A'"); // el índice sigue a la copia
+        destino->AddNew();
+        destino->CopiaValor(0, *origen, 1, 2); // fila visible 1: "A"
+        destino->CopiaValor(1, *origen, 0, 1); // un entero: Orden 2
+        QCOMPARE(destino->Valor(0).toString(), QString("A"));
+        QCOMPARE(destino->Valor(1).toLongLong(), 2);
+        // Texto a entero: "A" no es un número.
+        QCOMPARE(errorDe([&] { destino->CopiaValor(1, *origen, 1, 2); }), NumError::TiposNoCoinciden);
+        QCOMPARE(errorDe([&] { destino->CopiaValor(0, *origen, 0, 2); }), NumError::ErroresVariosPasos);
+        QCOMPARE(errorDe([&] { destino->CopiaValor(0, *origen, 2, 2); }),
+                 NumError::SubindiceFueraDeIntervalo);
+        destino->SetFilter("Codigo='A'");
+        QCOMPARE(destino->RecordCount(), 1);
     }
 
     void ordenarTextosYEnteros()
@@ -375,6 +415,7 @@ private slots:
         QCOMPARE(actual.last().at(0).toInt(), 0);
         // Un clon sin filtro ve la fila añadida por el original al momento.
         auto clon = rs->Clone();
+        QCOMPARE(clon->RecordCount(), 2);
         QSignalSpy anadidaEnClon(clon.get(), &Recordset::filaAnadida);
         rs->AddNew();
         QCOMPARE(anadidaEnClon.size(), 1);

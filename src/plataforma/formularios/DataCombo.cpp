@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -122,7 +123,12 @@ DataCombo::DataCombo(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &DataCombo::focoCambiado);
 }
 
-DataCombo::~DataCombo() = default;
+DataCombo::~DataCombo()
+{
+    // La lista se oculta al destruirse: ya no hay combo al que avisar.
+    m_lista->alOcultar = nullptr;
+    m_lista->alTeclear = nullptr;
+}
 
 // --- ligadura ------------------------------------------------------------------
 
@@ -255,14 +261,28 @@ QString DataCombo::Columna(int i) const
 
 // --- valor y texto -------------------------------------------------------------------
 
-void DataCombo::elige(int fila)
+void DataCombo::recuerdaFila(int fila)
 {
     const RecordsetPtr& rs = m_modelo->recordset();
     m_filaElegida.clear();
     for (int c = 0; c < rs->NumCampos(); ++c)
         m_filaElegida.insert(rs->NombreCampo(c).toCaseFolded(), rs->ValorEnFila(fila, c));
-    m_valor = rs->ValorEnFila(fila, campoValor()).toString();
-    m_linea->setText(rs->ValorEnFila(fila, campoMostrado()).toString());
+}
+
+QString DataCombo::textoEnFila(int fila, int campo) const
+{
+    // Un campo de valor o mostrado que el recordset no tiene se lee vacío.
+    const RecordsetPtr& rs = m_modelo->recordset();
+    if (campo < 0 || fila < 0 || fila >= m_modelo->rowCount())
+        return QString();
+    return rs->ValorEnFila(fila, campo).toString();
+}
+
+void DataCombo::elige(int fila)
+{
+    recuerdaFila(fila);
+    m_valor = textoEnFila(fila, campoValor());
+    m_linea->setText(textoEnFila(fila, campoMostrado()));
 }
 
 void DataCombo::olvidaFila()
@@ -321,11 +341,8 @@ void DataCombo::alTeclear()
     const int fila = texto.isEmpty() || !rs ? -1 : rs->PrimeraFilaCon(campoMostrado(), texto);
     if (fila >= 0) {
         // Se toma el valor de la fila sin tocar lo tecleado ni el cursor.
-        const int campo = campoValor();
-        m_filaElegida.clear();
-        for (int c = 0; c < rs->NumCampos(); ++c)
-            m_filaElegida.insert(rs->NombreCampo(c).toCaseFolded(), rs->ValorEnFila(fila, c));
-        m_valor = rs->ValorEnFila(fila, campo).toString();
+        recuerdaFila(fila);
+        m_valor = textoEnFila(fila, campoValor());
     } else {
         olvidaFila();
         m_valor = texto;
@@ -334,7 +351,7 @@ void DataCombo::alTeclear()
         // Con la lista abierta, se señala la primera fila que empieza por lo tecleado.
         const int mostrado = campoMostrado();
         for (int f = 0; f < m_modelo->rowCount(); ++f) {
-            if (rs->ValorEnFila(f, mostrado).toString().startsWith(texto, Qt::CaseInsensitive)) {
+            if (textoEnFila(f, mostrado).startsWith(texto, Qt::CaseInsensitive)) {
                 m_lista->vista->setCurrentIndex(m_modelo->index(f, 0));
                 m_lista->vista->scrollTo(m_modelo->index(f, 0));
                 break;
@@ -423,16 +440,28 @@ void DataCombo::eligeDeLista(int fila)
     lanza([this] { emit Seleccion(); });
 }
 
+void DataCombo::cierraSinEvento()
+{
+    // Cerrada por el programa al desactivar u ocultar el combo: el manejador
+    // que lo hace no debe volver a entrar en los del combo.
+    if (!ListaAbierta())
+        return;
+    m_cerrandoYo = true;
+    m_lista->hide();
+    m_cerrandoYo = false;
+}
+
 void DataCombo::changeEvent(QEvent* evento)
 {
     QWidget::changeEvent(evento);
-    if (evento->type() == QEvent::EnabledChange && !isEnabled() && ListaAbierta()) {
-        // Cerrada por el programa, sin evento: el manejador que desactiva el
-        // combo no debe volver a entrar en los suyos.
-        m_cerrandoYo = true;
-        m_lista->hide();
-        m_cerrandoYo = false;
-    }
+    if (evento->type() == QEvent::EnabledChange && !isEnabled())
+        cierraSinEvento();
+}
+
+void DataCombo::hideEvent(QHideEvent* evento)
+{
+    QWidget::hideEvent(evento);
+    cierraSinEvento();
 }
 
 // --- teclado y foco ---------------------------------------------------------------------
@@ -533,6 +562,13 @@ bool DataCombo::teclaEnLinea(QKeyEvent* e)
         return true;
     }
 
+    if (codigo == 13) {
+        // Intro que el manejador deja pasar sigue su camino (el botón por
+        // defecto de un diálogo, por ejemplo); no escribe nada.
+        if (!lanza([&] { emit Tecla(codigo); }))
+            return true;
+        return codigo == 0;
+    }
     if (!pasa(codigo))
         return true;
     if (Text() != antes)
@@ -592,11 +628,7 @@ void DataCombo::focoCambiado(QWidget* antes, QWidget* ahora)
     // mensaje o cambiar de aplicación no es salir del combo.
     if (!esMio(antes) || !ahora || esMio(ahora) || ahora->window() != window())
         return;
-    if (ListaAbierta()) {
-        m_cerrandoYo = true;
-        m_lista->hide();
-        m_cerrandoYo = false;
-    }
+    cierraSinEvento();
     lanza([this] { emit Salida(); });
 }
 

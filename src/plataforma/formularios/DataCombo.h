@@ -4,7 +4,6 @@
 #include "plataforma/recordset/Recordset.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -47,11 +46,14 @@ class ModeloRecordset;
 // mensajes:
 // - Seleccion: el usuario elige una fila de la lista (clic, o Intro en la lista).
 // - Cambio: el texto cambia por lo que teclea el usuario o por una elección.
-// - Cierre: se cierra la lista desplegable, se haya elegido o no.
+// - Cierre: se cierra la lista desplegable, se haya elegido o no (si la cierra
+//   un clic fuera, en cuanto vuelve el bucle de eventos). Desactivar u ocultar
+//   el combo la cierra sin evento.
 // - Salida: el foco pasa del combo a otro control de la misma ventana.
 // - Tecla(codigo): cada carácter tecleado, antes de entrar; también Retroceso
 //   (8), Intro (13), Supr y cortar (127), y cada carácter de lo que se pega.
 //   Poner codigo a 0 lo descarta; cambiarlo, pone otro carácter en su lugar.
+//   Un Intro no descartado sigue su camino (el botón por defecto de un diálogo).
 // Al elegir una fila el orden es Cambio (si el texto cambió), Cierre, Seleccion.
 //
 // La lista se abre con el botón, F4, Alt+Abajo o Abajo; se recorre con las
@@ -128,11 +130,15 @@ signals:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void changeEvent(QEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
 
 private:
     int campoValor() const;
     int campoMostrado() const;
     void elige(int fila);
+    void recuerdaFila(int fila);
+    QString textoEnFila(int fila, int campo) const;
+    void cierraSinEvento();
     void olvidaFila();
     void alTeclear();
     void eligeDeLista(int fila);

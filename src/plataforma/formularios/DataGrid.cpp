@@ -133,9 +133,14 @@ int DataGrid::FilaActual() const
 
 QString DataGrid::Columna(int i) const
 {
-    if (i < 0 || i >= m_modelo->columnCount())
+    return Celda(FilaActual(), i);
+}
+
+QString DataGrid::Celda(int fila, int columna) const
+{
+    if (columna < 0 || columna >= m_modelo->columnCount())
         throw ErrorPrograma(NumError::SubindiceFueraDeIntervalo);
-    return m_modelo->valor(FilaActual(), i).toString();
+    return m_modelo->valor(fila, columna).toString();
 }
 
 void DataGrid::Refresca()

@@ -50,6 +50,9 @@ public:
     // Texto de la columna i (las ocultas cuentan) de la fila actual; vacío
     // sin fila actual o con la columna sin campo. Fuera de rango: error 9.
     QString Columna(int i) const;
+    // Texto de una celda de cualquier fila visible (la seleccionada, por
+    // ejemplo); vacío fuera de las filas. Columna fuera de rango: error 9.
+    QString Celda(int fila, int columna) const;
     // Vuelve a leer todas las filas (la rejilla ya sigue los cambios sola).
     void Refresca();
 

@@ -249,7 +249,7 @@ bool comparaFila(const Nodo& n, const Datos& datos, int fila)
     if (c.esNulo(fila))
         return false;
     if (c.tipo == TipoCampo::Texto) {
-        const QString& v = c.textos[fila];
+        const QString& v = c.texto(fila);
         switch (n.op) {
         case Operador::Igual: return claveTexto(v) == n.clave;
         case Operador::Distinto: return claveTexto(v) != n.clave;

@@ -13,7 +13,7 @@ QVariant Columna::valor(int fila) const
     if (esNulo(fila))
         return {};
     if (tipo == TipoCampo::Texto)
-        return textos[fila];
+        return texto(fila);
     return QVariant::fromValue<qint64>(enteros[fila]);
 }
 
@@ -127,8 +127,8 @@ const IndiceIgualdad& Datos::indice(int campo)
         if (c.tipo == TipoCampo::Texto) {
             nuevo->porTexto.reserve(n / 2);
             for (int f = 0; f < n; ++f)
-                if (!c.textos[f].isNull())
-                    nuevo->porTexto[claveTexto(c.textos[f])].push_back(f);
+                if (!c.esNulo(f))
+                    nuevo->porTexto[claveTexto(c.texto(f))].push_back(f);
         } else {
             nuevo->porEntero.reserve(n / 2);
             for (int f = 0; f < n; ++f)
@@ -166,7 +166,7 @@ void Datos::anadeFila()
 {
     for (Columna& c : campos) {
         if (c.tipo == TipoCampo::Texto) {
-            c.textos.emplace_back();
+            c.textos.push_back(TablaTextos::Nulo);
         } else {
             c.enteros.push_back(0);
             c.nulos.push_back(1);
@@ -195,37 +195,39 @@ void ponEn(std::vector<int>& filas, int fila)
 
 } // namespace
 
-void Datos::guarda(int campo, int fila, const QVariant& valor)
+void Datos::guardaTexto(int campo, int fila, quint32 texto)
 {
     Columna& c = campos[campo];
     IndiceIgualdad* ind = c.indice.get();
-    if (c.tipo == TipoCampo::Texto) {
-        if (ind && !c.textos[fila].isNull()) {
-            const QString antes = claveTexto(c.textos[fila]);
-            auto it = ind->porTexto.find(antes);
-            if (it != ind->porTexto.end()) {
-                quitaDe(*it, fila);
-                if (it->empty())
-                    ind->porTexto.erase(it);
-            }
+    if (ind && !c.esNulo(fila)) {
+        auto it = ind->porTexto.find(claveTexto(c.texto(fila)));
+        if (it != ind->porTexto.end()) {
+            quitaDe(*it, fila);
+            if (it->empty())
+                ind->porTexto.erase(it);
         }
-        c.textos[fila] = valor.isNull() ? QString() : valor.toString();
-        if (ind && !valor.isNull())
-            ponEn(ind->porTexto[claveTexto(c.textos[fila])], fila);
-    } else {
-        if (ind && !c.nulos[fila]) {
-            auto it = ind->porEntero.find(c.enteros[fila]);
-            if (it != ind->porEntero.end()) {
-                quitaDe(*it, fila);
-                if (it->empty())
-                    ind->porEntero.erase(it);
-            }
-        }
-        c.nulos[fila] = valor.isNull() ? 1 : 0;
-        c.enteros[fila] = valor.isNull() ? 0 : valor.toLongLong();
-        if (ind && !valor.isNull())
-            ponEn(ind->porEntero[c.enteros[fila]], fila);
     }
+    c.textos[fila] = texto;
+    if (ind && texto != TablaTextos::Nulo)
+        ponEn(ind->porTexto[claveTexto(c.texto(fila))], fila);
+}
+
+void Datos::guardaEntero(int campo, int fila, std::optional<qint64> valor)
+{
+    Columna& c = campos[campo];
+    IndiceIgualdad* ind = c.indice.get();
+    if (ind && !c.nulos[fila]) {
+        auto it = ind->porEntero.find(c.enteros[fila]);
+        if (it != ind->porEntero.end()) {
+            quitaDe(*it, fila);
+            if (it->empty())
+                ind->porEntero.erase(it);
+        }
+    }
+    c.nulos[fila] = valor ? 0 : 1;
+    c.enteros[fila] = valor.value_or(0);
+    if (ind && valor)
+        ponEn(ind->porEntero[*valor], fila);
 }
 
 } // namespace plataforma::detalle

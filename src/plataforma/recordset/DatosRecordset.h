@@ -3,6 +3,7 @@
 // Interno del motor de recordsets: las filas que comparten un recordset y sus
 // clones, guardadas por columnas, y los índices de igualdad.
 
+#include "TablaTextos.h"
 #include "plataforma/recordset/Recordset.h"
 
 #include <QHash>
@@ -25,15 +26,17 @@ struct Columna {
     QString nombre;
     TipoCampo tipo = TipoCampo::Texto;
     int tamano = 0;
-    std::vector<QString> textos;     // campo de texto: QString nulo es Null
+    std::vector<quint32> textos;     // campo de texto: número en TablaTextos (0 es Null)
     std::vector<qint64> enteros;     // campo entero
     std::vector<char> nulos;         // campo entero: 1 si Null
     std::unique_ptr<IndiceIgualdad> indice; // se construye al primer uso
 
     bool esNulo(int fila) const
     {
-        return tipo == TipoCampo::Texto ? textos[fila].isNull() : nulos[fila] != 0;
+        return tipo == TipoCampo::Texto ? textos[fila] == TablaTextos::Nulo : nulos[fila] != 0;
     }
+    // Campo de texto: su valor (QString nulo si es Null).
+    const QString& texto(int fila) const { return TablaTextos::global().texto(textos[fila]); }
     QVariant valor(int fila) const;
 };
 
@@ -66,8 +69,9 @@ struct Datos {
     const std::vector<int>* filasIguales(int campo, const QVariant& valor);
 
     void anadeFila();
-    // Guarda el valor ya convertido al tipo del campo y mantiene su índice.
-    void guarda(int campo, int fila, const QVariant& valor);
+    // Guardan un valor ya convertido al tipo del campo y mantienen su índice.
+    void guardaTexto(int campo, int fila, quint32 texto); // número en TablaTextos
+    void guardaEntero(int campo, int fila, std::optional<qint64> valor);
 };
 
 } // namespace plataforma::detalle

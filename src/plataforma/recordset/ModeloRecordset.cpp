@@ -104,10 +104,10 @@ QVariant ModeloRecordset::headerData(int seccion, Qt::Orientation orientacion, i
 {
     if (rol != Qt::DisplayRole)
         return {};
-    if (orientacion == Qt::Horizontal)
-        return seccion >= 0 && seccion < m_efectivas.size() ? QVariant(m_efectivas[seccion].titulo)
-                                                            : QVariant();
-    return seccion + 1;
+    // Las filas no llevan número: su cabecera solo sirve para seleccionarlas.
+    if (orientacion == Qt::Horizontal && seccion >= 0 && seccion < m_efectivas.size())
+        return m_efectivas[seccion].titulo;
+    return {};
 }
 
 Qt::ItemFlags ModeloRecordset::flags(const QModelIndex& indice) const

@@ -5,6 +5,7 @@
 #include "OrdenTexto.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QVarLengthArray>
 
@@ -30,8 +31,12 @@ struct Recordset::Vista {
     // Filas añadidas a través de este recordset desde que se puso su filtro u
     // orden: siguen viéndose aunque no lo cumplan.
     std::vector<int> propias;
-    // Otro recordset ha cambiado las filas: se recalculan a la próxima lectura.
+    // Hay que recalcular las filas a la próxima lectura: otro recordset las ha
+    // cambiado, o se acaba de poner un filtro o un orden (quitar un filtro y
+    // poner otro enseguida cuesta así un solo cálculo).
     bool obsoleta = false;
+    // Tras recalcular, la fila actual es la primera (filtro u orden nuevos).
+    bool alPrincipio = false;
 
     // Posición: -1 BOF, filas.size() EOF. Tras Delete, sobreBorrada: la fila
     // actual ya no existe y pos señala la que la seguía.
@@ -92,10 +97,10 @@ std::vector<int> ordena(const Datos& d, std::vector<int> filas,
             std::vector<QString> textos;
             std::vector<size_t> donde;
             for (size_t i = 0; i < filas.size(); ++i) {
-                if (c.textos[filas[i]].isNull()) {
+                if (c.esNulo(filas[i])) {
                     r[i] = -1;
                 } else {
-                    textos.push_back(c.textos[filas[i]]);
+                    textos.push_back(c.texto(filas[i]));
                     donde.push_back(i);
                 }
             }
@@ -189,11 +194,6 @@ Recordset::~Recordset()
     vistas.erase(std::remove(vistas.begin(), vistas.end(), this), vistas.end());
 }
 
-Datos& Recordset::datos() const
-{
-    return *m_datos;
-}
-
 void Recordset::exigeAbierto() const
 {
     if (m_vista->estado != EstadoRecordset::Abierto)
@@ -247,7 +247,11 @@ void Recordset::cambiaFilas(const std::function<void()>& cambio)
 
 void Recordset::avisaFilaActual()
 {
-    emit filaActualCambiada(FilaActual());
+    // Sin nadie escuchando no se calcula la fila actual, que podría obligar a
+    // recalcular un filtro recién puesto.
+    static const QMetaMethod senal = QMetaMethod::fromSignal(&Recordset::filaActualCambiada);
+    if (isSignalConnected(senal))
+        emit filaActualCambiada(FilaActual());
 }
 
 void Recordset::recalcula() const
@@ -295,6 +299,12 @@ void Recordset::recalcula() const
     v.obsoleta = false;
     v.filasMovidas();
 
+    if (v.alPrincipio) {
+        v.alPrincipio = false;
+        v.pos = v.tamano() > 0 ? 0 : -1;
+        v.sobreBorrada = false;
+        return;
+    }
     // La posición sigue a su fila; si ya no se ve, no hay fila actual hasta
     // el siguiente movimiento, como tras un Delete.
     if (actual >= 0) {
@@ -394,9 +404,7 @@ void Recordset::Open()
         Vista& v = *m_vista;
         v.estado = EstadoRecordset::Abierto;
         v.obsoleta = true;
-        v.pos = -1;
-        v.sobreBorrada = false;
-        recalcula();
+        v.alPrincipio = true;
     });
     avisaFilaActual();
 }
@@ -561,27 +569,57 @@ void Recordset::SetValor(int indice, const QVariant& valor)
     const int fila = filaGuardadaActual();
     const Columna& col = m_datos->campos[c];
 
-    QVariant convertido;
-    if (!valor.isNull()) {
-        if (col.tipo == TipoCampo::Entero) {
-            convertido = QVariant::fromValue<qint64>(detalle::aEntero(valor));
-        } else {
-            QString texto = valor.toString();
-            if (texto.isNull())
-                texto = QString(""); // "" no es Null
-            if (texto.size() > col.tamano)
-                throw ErrorPrograma(NumError::ErroresVariosPasos,
-                                    descripcionError(NumError::ErroresVariosPasos)
-                                        + QStringLiteral(" (el texto no cabe en el campo «%1», de %2 "
-                                                         "caracteres)")
-                                              .arg(col.nombre)
-                                              .arg(col.tamano));
-            convertido = texto;
-        }
+    if (col.tipo == TipoCampo::Entero) {
+        m_datos->guardaEntero(c, fila, valor.isNull() ? std::nullopt
+                                                      : std::optional(detalle::aEntero(valor)));
+    } else if (valor.isNull()) {
+        m_datos->guardaTexto(c, fila, detalle::TablaTextos::Nulo);
+    } else {
+        // Un QString se lee sin copiarlo: es el camino de las copias de fila a fila.
+        const QString convertido =
+            valor.typeId() == QMetaType::QString ? QString() : valor.toString();
+        const QString& texto = valor.typeId() == QMetaType::QString
+            ? *static_cast<const QString*>(valor.constData())
+            : convertido;
+        if (texto.size() > col.tamano)
+            throw ErrorPrograma(NumError::ErroresVariosPasos,
+                                descripcionError(NumError::ErroresVariosPasos)
+                                    + QStringLiteral(" (el texto no cabe en el campo «%1», de %2 "
+                                                     "caracteres)")
+                                          .arg(col.nombre)
+                                          .arg(col.tamano));
+        // Un texto nulo que llega como valor es "", no Null.
+        m_datos->guardaTexto(c, fila, texto.isNull() ? detalle::TablaTextos::Vacio
+                                                     : detalle::TablaTextos::global().id(texto));
     }
-    m_datos->guarda(c, fila, convertido);
     emit valorCambiado(m_vista->pos, c);
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
+}
+
+void Recordset::CopiaValor(int campo, const Recordset& origen, int fila, int campoOrigen)
+{
+    exigeAbierto();
+    origen.exigeAbierto();
+    const int c = campoDe(campo);
+    const int co = origen.campoDe(campoOrigen);
+    origen.aseguraAlDia();
+    if (fila < 0 || fila >= origen.m_vista->tamano())
+        throw ErrorPrograma(NumError::SubindiceFueraDeIntervalo);
+    const Columna& de = origen.m_datos->campos[co];
+    const Columna& a = m_datos->campos[c];
+    if (de.tipo != TipoCampo::Texto || a.tipo != TipoCampo::Texto) {
+        SetValor(c, de.valor(origen.m_vista->filas[fila]));
+        return;
+    }
+    const quint32 texto = de.textos[origen.m_vista->filas[fila]];
+    if (detalle::TablaTextos::global().texto(texto).size() > a.tamano) {
+        SetValor(c, de.valor(origen.m_vista->filas[fila])); // da el error del texto largo
+        return;
+    }
+    const int destino = filaGuardadaActual();
+    m_datos->guardaTexto(c, destino, texto);
+    emit valorCambiado(m_vista->pos, c);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(destino, c); });
 }
 
 // --- filtro, orden, búsqueda, clon ---------------------------------------------
@@ -598,10 +636,8 @@ void Recordset::SetFilter(const QString& criterio)
         v.filtro = std::move(nuevo);
         v.textoFiltro = v.filtro ? criterio : QString();
         v.propias.clear();
-        v.pos = -1;
-        v.sobreBorrada = false;
-        recalcula();
-        v.pos = v.tamano() > 0 ? 0 : -1;
+        v.obsoleta = true;
+        v.alPrincipio = true;
     });
     avisaFilaActual();
 }
@@ -625,10 +661,8 @@ void Recordset::SetSort(const QString& orden)
         v.orden = std::move(nuevo);
         v.textoOrden = v.orden.empty() ? QString() : orden;
         v.propias.clear();
-        v.pos = -1;
-        v.sobreBorrada = false;
-        recalcula();
-        v.pos = v.tamano() > 0 ? 0 : -1;
+        v.obsoleta = true;
+        v.alPrincipio = true;
     });
     avisaFilaActual();
 }
@@ -694,8 +728,7 @@ RecordsetPtr Recordset::Clone()
     Vista& v = *clon->m_vista;
     v.estado = EstadoRecordset::Abierto;
     v.obsoleta = true;
-    clon->recalcula();
-    v.pos = v.tamano() > 0 ? 0 : -1;
+    v.alPrincipio = true;
     return clon;
 }
 

@@ -58,6 +58,10 @@ enum class EstadoRecordset { Cerrado = 0, Abierto = 1 };
 //
 // Filter y Find con "Campo = valor" usan un índice del campo que se construye
 // la primera vez y se mantiene con cada cambio: no recorren la tabla.
+//
+// Los textos de todos los recordsets se guardan una sola vez en una tabla
+// común (TablaTextos.h), así que todos se usan desde un mismo hilo, el de la
+// interfaz; usarlos desde otro termina el programa.
 class Recordset : public QObject {
     Q_OBJECT
 
@@ -75,7 +79,10 @@ public:
     int IndiceCampo(const QString& nombre) const;
 
     // --- ciclo de vida --------------------------------------------------
+    // Abre vacío (o con las filas que tenga), en BOF y EOF a la vez.
     void Open();
+    // Cierra y vacía este recordset, que conserva sus campos; sus clones
+    // siguen abiertos con las filas.
     void Close();
     EstadoRecordset State() const;
 
@@ -83,6 +90,7 @@ public:
     // AddNew añade una fila vacía (todos sus valores Null) y la hace actual;
     // queda en el recordset aunque no se llame a Update.
     void AddNew();
+    // Los valores se guardan al asignarlos; Update solo exige fila actual.
     void Update();
     // Borra la fila actual; la posición queda sobre ella hasta el siguiente movimiento.
     void Delete();
@@ -101,6 +109,11 @@ public:
     QVariant Valor(int indice) const;
     void SetValor(const QString& campo, const QVariant& valor);
     void SetValor(int indice, const QVariant& valor);
+    // SetValor(campo, origen.ValorEnFila(fila, campoOrigen)) sin pasar por
+    // QVariant: copiar filas de un catálogo a una lista cuesta así unas pocas
+    // instrucciones por celda en lugar de tocar cada texto. Mismas reglas y
+    // errores que SetValor.
+    void CopiaValor(int campo, const Recordset& origen, int fila, int campoOrigen);
 
     // --- filtro, orden, búsqueda, clon ------------------------------------
     // Vacío (o solo blancos) o "0" quita el filtro. Tras filtrar, la fila
@@ -158,9 +171,7 @@ signals:
 private:
     Recordset();
     struct Vista;
-    friend struct Vista;
 
-    detalle::Datos& datos() const;
     void exigeAbierto() const;
     void exigeFilaActual() const;
     int campoDe(const QString& nombre) const;
