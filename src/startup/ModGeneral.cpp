@@ -79,6 +79,14 @@ protected:
     }
 };
 
+// Solo cuenta el foco que pasa de un control a otro de una ventana a la vista:
+// ni el de activar o desactivar la ventana (otra ventana, una caja de mensajes,
+// un desplegable) ni el de una ventana que se oculta o se destruye.
+bool cuentaElFoco(const QWidget& control, Qt::FocusReason razon)
+{
+    return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && control.isVisible();
+}
+
 } // namespace
 
 void EnviaTab()
@@ -175,6 +183,14 @@ EventosControl& EventosControl::de(QWidget& control)
     return *new EventosControl(control);
 }
 
+void EventosControl::desconecta()
+{
+    GotFocus = {};
+    LostFocus = {};
+    KeyPress = {};
+    KeyUp = {};
+}
+
 bool EventosControl::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (m_reenviando || !objeto->isWidgetType())
@@ -183,7 +199,7 @@ bool EventosControl::eventFilter(QObject* objeto, QEvent* evento)
     switch (evento->type()) {
     case QEvent::FocusIn: {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (GotFocus && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
+        if (GotFocus && cuentaElFoco(control, razon)) {
             auto manejador = GotFocus;
             plataforma::EjecutaEvento(manejador);
         }
@@ -227,7 +243,7 @@ bool EventosControl::pulsacion(QWidget& control, QKeyEvent& evento)
 bool EventosControl::perdidaDeFoco(QWidget& control, QEvent& evento)
 {
     const auto razon = static_cast<QFocusEvent&>(evento).reason();
-    if (!LostFocus || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
+    if (!LostFocus || !cuentaElFoco(control, razon))
         return false;
 
     // Primero la caja termina de perder el foco (selección, cursor); después

@@ -42,8 +42,9 @@ int CodigoTecla(const QKeyEvent& evento);
 // LostFocus corre después de que la caja haya procesado su pérdida de foco y
 // antes de que el control que lo recibe reciba el clic que se lo dio: si el
 // manejador devuelve el foco a la caja, ese clic se anula, de modo que el botón
-// pulsado no llega a actuar. No salta cuando se desactiva la ventana entera
-// (otra ventana o una caja de mensajes).
+// pulsado no llega a actuar. GotFocus y LostFocus no saltan cuando se activa o
+// desactiva la ventana entera (otra ventana o una caja de mensajes) ni cuando
+// se oculta.
 class EventosControl : public QObject {
     Q_OBJECT
 
@@ -55,6 +56,10 @@ public:
     std::function<void()> LostFocus;
     std::function<void(int& KeyAscii)> KeyPress;
     std::function<void(int teclaQt, Qt::KeyboardModifiers modificadores)> KeyUp;
+
+    // Quita los manejadores. Lo llama la ventana que se destruye antes que sus
+    // controles, para que ninguno la llame ya a medio destruir.
+    void desconecta();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -1,0 +1,9 @@
+#include "EstadoSesion.h"
+
+namespace ModGeneral {
+
+QString strDNIUsuario;
+bool bUsuarioRegistrado = false;
+bool bAccesoValido = false;
+
+} // namespace ModGeneral
