@@ -2,15 +2,15 @@
 
 #include <QString>
 
-// Estado de la sesión del programa: quién ha entrado y cómo. Lo fija la
-// ventana de entrada; lo leen el arranque y el formulario de solicitud.
+// Estado de la sesión que guarda ModGeneral: lo fija la ventana de entrada y lo
+// leen el arranque y el formulario de la solicitud.
 namespace ModGeneral {
 
-// DNI con el que se ha entrado, tal como quedó en la caja: 9 caracteres en mayúsculas.
-extern QString strDNIUsuario;
-// El DNI tiene contraseña en el almacén de usuarios.
-extern bool bUsuarioRegistrado;
-// La entrada se ha aceptado.
-extern bool bAccesoValido;
+// DNI del usuario que ha iniciado sesión.
+inline QString strDNIUsuario;
+// El DNI tiene entrada en el almacén de usuarios.
+inline bool bUsuarioRegistrado = false;
+// Se aceptó el inicio de sesión.
+inline bool bAccesoValido = false;
 
 } // namespace ModGeneral

@@ -1,9 +1,0 @@
-#include "EstadoSesion.h"
-
-namespace ModGeneral {
-
-QString strDNIUsuario;
-bool bUsuarioRegistrado = false;
-bool bAccesoValido = false;
-
-} // namespace ModGeneral
