@@ -3,9 +3,14 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace plataforma {
+
+namespace detalle {
+struct Datos;
+}
 
 class Recordset;
 // Un recordset se comparte por referencia: varias variables del programa (y
@@ -36,7 +41,23 @@ enum class EstadoRecordset { Cerrado = 0, Abierto = 1 };
 //
 // Los errores son ErrorPrograma con el número de la plataforma: 3021 sin
 // registro actual, 3265 campo desconocido, 3001 criterio que no se entiende,
-// 13 tipo no válido, 3704 recordset cerrado.
+// 13 tipo no válido, 6 desbordamiento, 3704 recordset cerrado, 3705 ya abierto,
+// 3219 operación no permitida (añadir campos a un recordset abierto) y
+// -2147217887 texto más largo que su campo.
+//
+// Las reglas de comparación de Filter y Find están en Criterio.h; el orden de
+// los textos de Sort, en OrdenTexto.h.
+//
+// Qué filas ve un recordset: las que pasan su filtro, en su orden, calculadas
+// al poner el filtro o el orden. Lo que se cambia a través del propio recordset
+// no las mueve ni las esconde hasta que se vuelve a poner el filtro o el orden
+// (una fila cuyo Orden se cambia dentro de un recorrido filtrado sigue en su
+// sitio, y AddNew deja la fila nueva al final aunque no pase el filtro). Lo que
+// cambia otro recordset que comparte las filas (un clon) se vuelve a filtrar y
+// ordenar a la primera lectura.
+//
+// Filter y Find con "Campo = valor" usan un índice del campo que se construye
+// la primera vez y se mantiene con cada cambio: no recorren la tabla.
 class Recordset : public QObject {
     Q_OBJECT
 
@@ -82,32 +103,53 @@ public:
     void SetValor(int indice, const QVariant& valor);
 
     // --- filtro, orden, búsqueda, clon ------------------------------------
-    // Vacío o "0" quita el filtro. Tras filtrar, la fila actual es la primera.
+    // Vacío (o solo blancos) o "0" quita el filtro. Tras filtrar, la fila
+    // actual es la primera. Un criterio que no se entiende deja el filtro anterior.
     void SetFilter(const QString& criterio);
     QString Filter() const;
     bool TieneFiltro() const;
 
-    // "Campo [ASC|DESC], ..."; vacío quita el orden.
+    // "Campo [ASC|DESC], ..."; vacío quita el orden. Es estable: a igual
+    // clave, las filas siguen en el orden en que se guardaron; Null va primero.
+    // Tras ordenar, la fila actual es la primera.
     void SetSort(const QString& orden);
     QString Sort() const;
 
-    // Un criterio; busca desde la fila actual hacia delante. Si no lo
-    // encuentra, queda en EOF.
+    // Una sola comparación; busca desde la fila actual (incluida) hacia delante
+    // en el orden y con el filtro actuales; en BOF, desde la primera. Si no la
+    // encuentra, queda en EOF. Con "Campo = valor" cuesta microsegundos.
     void Find(const QString& criterio);
 
+    // Otro recordset sobre las mismas filas, sin filtro ni orden y en la
+    // primera fila. Cerrar el clon no cierra el original, ni al revés.
     RecordsetPtr Clone();
 
     // --- acceso por fila visible (para los modelos de vista) ---------------
     // Filas visibles en el orden actual, desde 0; la actual, -1 en BOF/EOF.
     QVariant ValorEnFila(int fila, int campo) const;
     int FilaActual() const;
-    // Hace actual la fila visible indicada.
+    // Hace actual la fila visible indicada (3021 fuera de 0..RecordCount-1).
     void IrAFila(int fila);
+    // Primera fila visible cuyo campo es igual al valor, con la regla de
+    // igualdad de Filter; -1 si no hay. No mueve la fila actual y usa el índice.
+    int PrimeraFilaCon(int campo, const QVariant& valor) const;
+    // Valores de todos los campos de una fila visible, en el orden de los campos.
+    QVariantList ValoresDeFila(int fila) const;
 
 signals:
-    // Han cambiado las filas visibles de este recordset (filtro, orden, filas
-    // añadidas, borradas o cambiadas, también desde un clon): hay que volver a leer.
+    // Cambios de las filas visibles, con aviso antes y después para los
+    // modelos de vista. Un recordset cerrado no tiene filas.
+    //
+    // Cambio general (filtro, orden, apertura, cierre, campos, o cambios de un
+    // clon que obligan a volver a filtrar): hay que volver a leer todo.
+    void antesDeCambiarFilas();
     void filasCambiadas();
+    // Una fila nueva en la posición visible indicada.
+    void antesDeAnadirFila(int fila);
+    void filaAnadida(int fila);
+    // Deja de verse la fila de la posición indicada (borrada).
+    void antesDeQuitarFila(int fila);
+    void filaQuitada(int fila);
     // Un valor de una fila visible ha cambiado sin alterar qué filas se ven.
     void valorCambiado(int fila, int campo);
     // Ha cambiado la fila actual.
@@ -115,9 +157,27 @@ signals:
 
 private:
     Recordset();
-    struct Datos;
     struct Vista;
-    std::shared_ptr<Datos> m_datos;
+    friend struct Vista;
+
+    detalle::Datos& datos() const;
+    void exigeAbierto() const;
+    void exigeFilaActual() const;
+    int campoDe(const QString& nombre) const;
+    int campoDe(int indice) const;
+    int filaGuardadaActual() const;
+    void cambiaFilas(const std::function<void()>& cambio);
+    void avisaFilaActual();
+    void recalcula() const;
+    void aseguraAlDia() const;
+    void separaDeLosDatos();
+
+    // Avisos de otro recordset que comparte las filas.
+    void otroAnadio(int filaGuardada);
+    void otroCambio(int filaGuardada, int campo);
+    void otroBorro(int filaGuardada);
+
+    std::shared_ptr<detalle::Datos> m_datos;
     std::unique_ptr<Vista> m_vista;
 };
 

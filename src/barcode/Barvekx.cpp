@@ -1,0 +1,446 @@
+#include "barcode/Barvekx.h"
+
+#include "barcode/AnsiCodePage.h"
+#include "barcode/AutomationValues.h"
+#include "barcode/BitmapFile.h"
+#include "barcode/PropertyBag.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <limits>
+
+namespace barvek {
+
+namespace {
+
+const QString kNewInstanceCode = QStringLiteral("This is a PDF417 Barcode");
+const QString kStoredInstanceCode = QStringLiteral("This is a test");
+constexpr char kPatternColors[] = "bwbwbwbw";
+constexpr char kStopColors[] = "bwbwbwbwb";
+
+qint16 checkedInt16(int value)
+{
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        throw AutomationError(AutomationError::Overflow, "Overflow");
+    return static_cast<qint16>(value);
+}
+
+int modulesOf(char widthCode)
+{
+    if (widthCode == '1' || widthCode == 'n' || widthCode == 'w')
+        return 1;
+    if (widthCode >= '2' && widthCode <= '8')
+        return widthCode - '0';
+    return 0;
+}
+
+// Each step of the paint routine that fails is skipped and the paint goes on.
+template <class F>
+void skipOnError(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+QByteArray ansiBytesOf(const QString& text)
+{
+    const auto bytes = toAnsiBytes({reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())});
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+int pixelsOfTwips(float twips)
+{
+    const double pixels = std::nearbyint(double(twips) / Barvekx::kTwipsPerPixel);
+    if (!(pixels >= 0 && pixels <= QWIDGETSIZE_MAX))
+        throw AutomationError(AutomationError::InvalidPropertyValue, "Invalid property value");
+    return static_cast<int>(pixels);
+}
+
+} // namespace
+
+Barvekx::Barvekx(QWidget* parent)
+    : QWidget(parent)
+    , m_pdfcode(kNewInstanceCode)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setPdfECLevel(0);
+}
+
+Barvekx::~Barvekx() = default;
+
+void Barvekx::applyRepaintRule()
+{
+    if (!m_standAlone && m_designMode)
+        repaint();
+}
+
+void Barvekx::setStandAlone(bool value)
+{
+    m_standAlone = value;
+}
+
+void Barvekx::setPdfRows(qint16 value)
+{
+    m_encoder.setPdfRows(value);
+    applyRepaintRule();
+}
+
+void Barvekx::setPdfColumns(qint16 value)
+{
+    m_pdfColumns = value;
+    applyRepaintRule();
+}
+
+void Barvekx::setPdfECLevel(qint16 value)
+{
+    m_encoder.setPdfECLevel(value);
+}
+
+void Barvekx::setPdfMode(qint16 value)
+{
+    m_pdfMode = value;
+    applyRepaintRule();
+}
+
+void Barvekx::setPdfbarWidth(qint16 value)
+{
+    m_pdfbarWidth = value;
+    applyRepaintRule();
+}
+
+void Barvekx::setPdfbarHeight(qint16 value)
+{
+    m_pdfbarHeight = value;
+    applyRepaintRule();
+}
+
+void Barvekx::setPdfcode(const QString& value)
+{
+    m_pdfcode = value;
+    applyRepaintRule();
+}
+
+void Barvekx::setPdftopMargin(qint16 value)
+{
+    m_pdftopMargin = value;
+    applyRepaintRule();
+}
+
+void Barvekx::setPdfleftMargin(qint16 value)
+{
+    m_pdfleftMargin = value;
+    applyRepaintRule();
+}
+
+void Barvekx::setPdfforeColor(OleColor value)
+{
+    m_pdfforeColor = value;
+    applyRepaintRule();
+}
+
+void Barvekx::setPdfbackColor(OleColor value)
+{
+    // Also the colour the surface is cleared to. The widget's palette is left alone: changing it
+    // would repaint the control, which only the repaint rule may do.
+    m_pdfbackColor = value;
+    applyRepaintRule();
+}
+
+std::optional<CodewordArray> Barvekx::PDF417_compact_text(const QByteArray& B, qint16 length, qint16& datacols)
+{
+    return withAutomationErrors([&] {
+        return m_encoder.PDF417_compact_text({reinterpret_cast<const std::uint8_t*>(B.constData()),
+                                              static_cast<std::size_t>(B.size())},
+                                             length, datacols);
+    });
+}
+
+std::optional<CodewordArray> Barvekx::PDF417_compact_binary(const QByteArray& B, qint16 length, qint16& datacols)
+{
+    return withAutomationErrors([&] {
+        return m_encoder.PDF417_compact_binary({reinterpret_cast<const std::uint8_t*>(B.constData()),
+                                                static_cast<std::size_t>(B.size())},
+                                               length, datacols);
+    });
+}
+
+std::optional<CodewordArray> Barvekx::PDF417_compact_numeric(const QByteArray& B, qint16 length, qint16& datacols)
+{
+    return withAutomationErrors([&] {
+        return m_encoder.PDF417_compact_numeric({reinterpret_cast<const std::uint8_t*>(B.constData()),
+                                                 static_cast<std::size_t>(B.size())},
+                                                length, datacols);
+    });
+}
+
+void Barvekx::genEC(CodewordArray& data, qint16 length) const
+{
+    withAutomationErrors([&] { m_encoder.genEC(data, length); });
+}
+
+qint16 Barvekx::findChar(const QStringList& table, qint16 length, const QString& c) const
+{
+    std::vector<std::string> flat;
+    flat.reserve(table.size());
+    for (const QString& entry : table)
+        flat.push_back(entry.toStdString());
+    return Pdf417Encoder::findChar(flat, length, c.toStdString());
+}
+
+QString Barvekx::toXSecuence(qint32 cword) const
+{
+    return QString::fromStdString(Pdf417Encoder::toXSecuence(cword));
+}
+
+void Barvekx::setSize(qint16 w, qint16 h)
+{
+    resize(width(), h);
+    resize(w, height());
+}
+
+void Barvekx::refreshPaintColors()
+{
+    const QPalette& p = palette();
+    m_foreRgb = translateOleColor(m_pdfforeColor, p).rgb();
+    m_backRgb = translateOleColor(m_pdfbackColor, p).rgb();
+}
+
+void Barvekx::prepareSurface()
+{
+    if (m_surface.size() != size())
+        m_surface = QImage(size(), QImage::Format_RGB32);
+}
+
+void Barvekx::paintBarCode()
+{
+    skipOnError([&] {
+        prepareSurface();
+        refreshPaintColors();
+        m_surface.fill(m_backRgb);
+    });
+    m_cursorX = m_pdfleftMargin;
+    m_cursorY = m_pdftopMargin;
+    if (m_pdfbarHeight == 0)
+        m_pdfbarHeight = 6; // stored without the Let: a refresh here would paint inside the paint
+
+    // A text longer than a 16-bit count can never fit a symbol: it is not compacted at all.
+    std::optional<QByteArray> bytes;
+    skipOnError([&] {
+        checkedInt16(int(m_pdfcode.size()));
+        bytes = ansiBytesOf(m_pdfcode);
+    });
+    std::optional<CodewordArray> symbol;
+    skipOnError([&] {
+        if (!bytes)
+            return;
+        const auto length = static_cast<qint16>(bytes->size());
+        switch (m_pdfMode) {
+        case 0:
+            symbol = PDF417_compact_binary(*bytes, length, m_pdfColumns);
+            break;
+        case 1:
+            symbol = PDF417_compact_text(*bytes, length, m_pdfColumns);
+            break;
+        case 2:
+            symbol = PDF417_compact_numeric(*bytes, length, m_pdfColumns);
+            break;
+        default:
+            break;
+        }
+    });
+
+    const int rows = symbolRows();
+    const int a = (rows - 1) / 3;
+    const int b = pdfECLevel() * 3 + (rows - 1) % 3;
+    const int c = m_pdfColumns - 1;
+    const std::string startRuns = Pdf417Encoder::toXSecuence(kStartPattern);
+    std::size_t next = 0;
+    for (int r = 0; r < rows; ++r) {
+        m_cursorX = m_pdfleftMargin;
+        const int cluster = r % 3;
+        const int g = 30 * (r / 3);
+        const int left = g + (cluster == 0 ? a : cluster == 1 ? b : c);
+        const int right = g + (cluster == 0 ? c : cluster == 1 ? a : b);
+        const int y = m_cursorY;
+
+        skipOnError([&] { drawRuns(kPatternColors, startRuns, y); });
+        skipOnError([&] { drawPattern(cluster, left, y); });
+        for (int column = 0; column < m_pdfColumns; ++column) {
+            if (!symbol || next >= symbol->size())
+                break;
+            const int value = (*symbol)[next++];
+            skipOnError([&] { drawPattern(cluster, value, y); });
+        }
+        skipOnError([&] { drawPattern(cluster, right, y); });
+        skipOnError([&] { drawRuns(kStopColors, kStopRuns, y); });
+        skipOnError([&] { m_cursorY = checkedInt16(m_cursorY + m_pdfbarHeight); });
+    }
+}
+
+void Barvekx::drawPattern(int cluster, int value, int y)
+{
+    // A value without a pattern is left out and takes no room.
+    if (value < 0 || value >= kCodewordCount)
+        return;
+    const std::string runs = Pdf417Encoder::toXSecuence(static_cast<qint32>(tables().clusterPatterns[cluster][value]));
+    drawRuns(kPatternColors, runs, y);
+}
+
+void Barvekx::drawRuns(std::string_view colors, std::string_view runs, int y)
+{
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const int modules = i < runs.size() ? modulesOf(runs[i]) : 0;
+        if (modules == 0)
+            continue;
+        const int w = modules * m_pdfbarWidth;
+        fillBar(checkedInt16(w), colors[i] == 'b', y);
+    }
+}
+
+void Barvekx::paintCharWithHeight(const QString& patternColor, const QString& patternBars, qint16 y, qint16 Height)
+{
+    refreshPaintColors();
+    prepareSurface();
+    const QByteArray colors = patternColor.toLatin1();
+    const QByteArray runs = patternBars.toLatin1();
+    drawRuns({colors.constData(), std::size_t(colors.size())}, {runs.constData(), std::size_t(runs.size())}, y);
+}
+
+void Barvekx::addBarWithHeight(qint16 w, bool black, qint16 y, qint16 Height)
+{
+    refreshPaintColors();
+    prepareSurface();
+    fillBar(w, black, y);
+}
+
+void Barvekx::fillBar(int w, bool black, int y)
+{
+    // The box is always a row high, whatever height the caller names.
+    const qint16 nextX = checkedInt16(m_cursorX + w);
+    const int x0 = std::max(0, int(m_cursorX));
+    const int x1 = std::min(m_surface.width(), m_cursorX + w);
+    const int y0 = std::max(0, y);
+    const int y1 = std::min(m_surface.height(), y + int(m_pdfbarHeight));
+    if (x0 < x1 && y0 < y1) {
+        const QRgb color = black ? m_foreRgb : m_backRgb;
+        for (int row = y0; row < y1; ++row) {
+            auto* line = reinterpret_cast<QRgb*>(m_surface.scanLine(row));
+            std::fill(line + x0, line + x1, color);
+        }
+    }
+    m_cursorX = nextX;
+}
+
+qint16 Barvekx::saveToBMP(const QString& f)
+{
+    try {
+        m_persistentImage = true;
+        m_surface = QImage(size(), QImage::Format_RGB32);
+        if (m_surface.isNull())
+            throw AutomationError(AutomationError::CannotCreateImage, "Can't create AutoRedraw image");
+        m_firstPaint = false;
+        paintBarCode();
+        writeBitmap(f + QLatin1String(".bmp"));
+        m_surface.fill(m_backRgb);
+        m_persistentImage = false;
+        return 0;
+    } catch (const AutomationError& e) {
+        return static_cast<qint16>(e.number());
+    } catch (const std::bad_alloc&) {
+        return AutomationError::OutOfMemory;
+    }
+}
+
+void Barvekx::writeBitmap(const QString& path) const
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    if (!folder.exists())
+        throw AutomationError(AutomationError::PathNotFound, "Path not found");
+    const QByteArray contents = bitmapFileOf(m_surface);
+
+    // Written beside the target and renamed over it, so that a failed write leaves no file. The
+    // picture lives only until the host has inserted it, so it is not synced to disk.
+    QTemporaryFile file(folder.filePath(target.fileName() + QLatin1String(".XXXXXX")));
+    if (!file.open())
+        throw AutomationError(AutomationError::FileAccess, "Path/File access error");
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (file.write(contents) != contents.size() || !file.flush())
+        throw AutomationError(AutomationError::DiskFull, "Disk full");
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
+    if (error)
+        throw AutomationError(AutomationError::FileAccess, "Path/File access error");
+    file.setAutoRemove(false);
+}
+
+void Barvekx::paintEvent(QPaintEvent* event)
+{
+    if (m_firstPaint)
+        m_designMode = !m_ambientUserMode;
+    if (!m_persistentImage)
+        paintBarCode();
+    m_firstPaint = false;
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_surface, event->rect());
+}
+
+void Barvekx::readProperties(const PropertyBag& bag)
+{
+    m_pdfcode = toText(bag.readProperty(QStringLiteral("pdfCode"), kStoredInstanceCode));
+    setPdfMode(toInt16(bag.readProperty(QStringLiteral("pdfMode"), 0)));
+    setPdfECLevel(toInt16(bag.readProperty(QStringLiteral("pdfECLevel"), 0)));
+    setPdfbarWidth(toInt16(bag.readProperty(QStringLiteral("pdfbarWidth"), 1)));
+    setPdfbarHeight(toInt16(bag.readProperty(QStringLiteral("pdfbarHeight"), 7)));
+    setPdfleftMargin(toInt16(bag.readProperty(QStringLiteral("pdfleftMargin"), 10)));
+    setPdftopMargin(toInt16(bag.readProperty(QStringLiteral("pdftopMargin"), 10)));
+    setPdfColumns(toInt16(bag.readProperty(QStringLiteral("pdfColumns"), 10)));
+    setPdfRows(toInt16(bag.readProperty(QStringLiteral("pdfRows"), 0)));
+    setPdfbackColor(toOleColor(bag.readProperty(QStringLiteral("pdfbackColor"), m_pdfbackColor)));
+    setPdfforeColor(toOleColor(bag.readProperty(QStringLiteral("pdfForeColor"), m_pdfforeColor)));
+}
+
+void Barvekx::writeProperties(PropertyBag& bag) const
+{
+    bag.writeProperty(QStringLiteral("pdfCode"), m_pdfcode);
+    bag.writeProperty(QStringLiteral("pdfMode"), int(m_pdfMode));
+    bag.writeProperty(QStringLiteral("pdfECLevel"), int(pdfECLevel()));
+    bag.writeProperty(QStringLiteral("pdfbarWidth"), int(m_pdfbarWidth));
+    bag.writeProperty(QStringLiteral("pdfbarHeight"), int(m_pdfbarHeight));
+    bag.writeProperty(QStringLiteral("pdfleftMargin"), int(m_pdfleftMargin));
+    bag.writeProperty(QStringLiteral("pdftopMargin"), int(m_pdftopMargin));
+    bag.writeProperty(QStringLiteral("pdfColumns"), int(m_pdfColumns));
+    bag.writeProperty(QStringLiteral("pdfRows"), int(pdfRows()));
+    bag.writeProperty(QStringLiteral("pdfbackColor"), uint(m_pdfbackColor));
+    bag.writeProperty(QStringLiteral("pdfForeColor"), uint(m_pdfforeColor));
+}
+
+float Barvekx::extenderHeight() const
+{
+    return float(height() * kTwipsPerPixel);
+}
+
+void Barvekx::setExtenderHeight(float twips)
+{
+    resize(width(), pixelsOfTwips(twips));
+}
+
+float Barvekx::extenderWidth() const
+{
+    return float(width() * kTwipsPerPixel);
+}
+
+void Barvekx::setExtenderWidth(float twips)
+{
+    resize(pixelsOfTwips(twips), height());
+}
+
+} // namespace barvek

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "barcode/BarvekExport.h"
+#include "barcode/DispatchIds.h"
+#include "barcode/OleColor.h"
+#include "barcode/Pdf417Encoder.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <optional>
+#include <string_view>
+
+namespace barvek {
+
+class PropertyBag;
+
+enum class InvokeKind { Method, PropertyGet, PropertyPut };
+
+// The PDF417 barcode control. Hosts drive it through invoke() by dispatch identifier or through
+// the typed members below, which share one implementation. Errors reach the caller as
+// AutomationError; only paintBarCode and saveToBMP keep theirs to themselves.
+class BARVEK_EXPORT Barvekx : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr char kProgId[] = "Barvek.Barvekx";
+    static constexpr int kTwipsPerPixel = 15;
+
+    explicit Barvekx(QWidget* parent = nullptr);
+    ~Barvekx() override;
+
+    // Properties. A Let stores what it is given; painting copes with any value.
+    bool standAlone() const { return m_standAlone; }
+    void setStandAlone(bool value);
+    qint16 pdfRows() const { return m_encoder.pdfRows(); }
+    void setPdfRows(qint16 value);
+    qint16 pdfColumns() const { return m_pdfColumns; }
+    void setPdfColumns(qint16 value);
+    qint16 pdfECLevel() const { return m_encoder.pdfECLevel(); }
+    void setPdfECLevel(qint16 value);
+    qint16 pdfMode() const { return m_pdfMode; }
+    void setPdfMode(qint16 value);
+    qint16 pdfbarWidth() const { return m_pdfbarWidth; }
+    void setPdfbarWidth(qint16 value);
+    qint16 pdfbarHeight() const { return m_pdfbarHeight; }
+    void setPdfbarHeight(qint16 value);
+    QString pdfcode() const { return m_pdfcode; }
+    void setPdfcode(const QString& value);
+    qint16 pdftopMargin() const { return m_pdftopMargin; }
+    void setPdftopMargin(qint16 value);
+    qint16 pdfleftMargin() const { return m_pdfleftMargin; }
+    void setPdfleftMargin(qint16 value);
+    OleColor pdfforeColor() const { return m_pdfforeColor; }
+    void setPdfforeColor(OleColor value);
+    OleColor pdfbackColor() const { return m_pdfbackColor; }
+    void setPdfbackColor(OleColor value);
+
+    // State of the last paint.
+    qint16 symbolRows() const { return m_encoder.symbolRows(); }
+    bool firstPaint() const { return m_firstPaint; }
+    bool designMode() const { return m_designMode; }
+    qint16 cursorX() const { return m_cursorX; }
+    qint16 cursorY() const { return m_cursorY; }
+
+    // Encoding (see Pdf417Encoder); a null optional is the automation interface's Null.
+    std::optional<CodewordArray> PDF417_compact_text(const QByteArray& B, qint16 length, qint16& datacols);
+    std::optional<CodewordArray> PDF417_compact_binary(const QByteArray& B, qint16 length, qint16& datacols);
+    std::optional<CodewordArray> PDF417_compact_numeric(const QByteArray& B, qint16 length, qint16& datacols);
+    void genEC(CodewordArray& data, qint16 length) const;
+    qint16 findChar(const QStringList& table, qint16 length, const QString& c) const;
+    QString toXSecuence(qint32 cword) const;
+    const Pdf417Tables& tables() const { return m_encoder.tables(); }
+    const std::vector<std::int16_t>& ecCoefficients() const { return m_encoder.ecCoefficients(); }
+
+    // Drawing, in pixels of the control's surface.
+    void setSize(qint16 w, qint16 h);
+    void paintBarCode();
+    void paintCharWithHeight(const QString& patternColor, const QString& patternBars, qint16 y, qint16 Height);
+    void addBarWithHeight(qint16 w, bool black, qint16 y, qint16 Height);
+    // Writes f + ".bmp"; returns 0 or the number of the error that stopped it.
+    qint16 saveToBMP(const QString& f);
+
+    // The container's side: persisted properties, its user-mode flag, and the extender's size
+    // in twips.
+    void readProperties(const PropertyBag& bag);
+    void writeProperties(PropertyBag& bag) const;
+    bool ambientUserMode() const { return m_ambientUserMode; }
+    void setAmbientUserMode(bool userMode) { m_ambientUserMode = userMode; }
+    float extenderHeight() const;
+    void setExtenderHeight(float twips);
+    float extenderWidth() const;
+    void setExtenderWidth(float twips);
+
+    // Late-bound call by dispatch identifier. Arguments are by reference: an argument the member
+    // changes is written back into args.
+    QVariant invoke(qint32 dispId, InvokeKind kind, QVariantList& args);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applyRepaintRule();
+    void drawRuns(std::string_view colors, std::string_view runs, int y);
+    void drawPattern(int cluster, int value, int y);
+    void fillBar(int w, bool black, int y);
+    void prepareSurface();
+    void refreshPaintColors();
+    void writeBitmap(const QString& path) const;
+
+    Pdf417Encoder m_encoder;
+    bool m_standAlone = false;
+    qint16 m_pdfColumns = 10;
+    qint16 m_pdfMode = 0;
+    bool m_firstPaint = true;
+    qint16 m_cursorX = 0;
+    qint16 m_cursorY = 0;
+    qint16 m_pdfbarWidth = 1;
+    qint16 m_pdfbarHeight = 7;
+    QString m_pdfcode;
+    qint16 m_pdftopMargin = 10;
+    qint16 m_pdfleftMargin = 10;
+    bool m_designMode = false;
+    OleColor m_pdfforeColor = kSystemButtonText;
+    OleColor m_pdfbackColor = kSystemButtonFace;
+
+    bool m_ambientUserMode = true;
+    bool m_persistentImage = false;
+    QImage m_surface;
+    QRgb m_foreRgb = 0;
+    QRgb m_backRgb = 0;
+};
+
+} // namespace barvek

@@ -1,0 +1,74 @@
+#include "barcode/Pdf417Tables.h"
+
+#include <string_view>
+
+namespace barvek {
+
+namespace {
+
+constexpr int kPrime = 929;
+
+// Values 10 to 24 of the mixed sub-mode (CR and HT are never in the table).
+constexpr std::string_view kMixedFrom10 = "&\r\t,:#-.$/+%*=^";
+// Values 0 to 28 of the punctuation sub-mode.
+constexpr std::string_view kPunctuation = ";<>@[\\]_`~!\r\t,:\n-.$/\"|*()?{}'";
+
+// One entry per printable ASCII character. The mixed sub-mode wins over punctuation where both
+// hold a character, and the space is always the mixed one.
+std::string textCodeOf(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return "A" + std::to_string(c - 'A');
+    if (c >= 'a' && c <= 'z')
+        return "B" + std::to_string(c - 'a');
+    if (c >= '0' && c <= '9')
+        return "C" + std::to_string(c - '0');
+    if (c == ' ')
+        return "C26";
+    if (auto p = kMixedFrom10.find(c); p != std::string_view::npos)
+        return "C" + std::to_string(10 + p);
+    return "D" + std::to_string(kPunctuation.find(c));
+}
+
+// Coefficients of the product of (x - 3^i), i = 1..k, over GF(929).
+std::vector<std::int16_t> generatorCoefficients(int k)
+{
+    std::vector<int> g{1}; // lowest power first
+    int root = 1;
+    for (int i = 1; i <= k; ++i) {
+        root = root * 3 % kPrime;
+        std::vector<int> next(g.size() + 1, 0);
+        for (std::size_t j = 0; j < g.size(); ++j) {
+            next[j + 1] = (next[j + 1] + g[j]) % kPrime;
+            next[j] = (next[j] + kPrime - g[j] * root % kPrime) % kPrime;
+        }
+        g = std::move(next);
+    }
+    g.pop_back(); // the leading 1
+    return {g.begin(), g.end()};
+}
+
+} // namespace
+
+Pdf417Tables::Pdf417Tables()
+    : clusterPatterns(kClusterPatterns)
+{
+    textTable.reserve(2 * kTextTablePairs);
+    textCodeOfByte.fill(kNoTextCode);
+    for (int c = 32; c <= 126; ++c) {
+        std::string code = textCodeOf(static_cast<char>(c));
+        textTable.emplace_back(1, static_cast<char>(c));
+        textCodeOfByte[c] = static_cast<std::uint8_t>(((code[0] - 'A') << 5) | std::stoi(code.substr(1)));
+        textTable.push_back(std::move(code));
+    }
+    for (int level = 0; level < kEcLevelCount; ++level)
+        ecLevelTables[level] = generatorCoefficients(2 << level);
+}
+
+const Pdf417Tables& Pdf417Tables::shared()
+{
+    static const Pdf417Tables tables;
+    return tables;
+}
+
+} // namespace barvek

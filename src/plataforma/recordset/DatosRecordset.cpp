@@ -1,0 +1,231 @@
+#include "DatosRecordset.h"
+
+#include "plataforma/nucleo/ErrorPrograma.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace plataforma::detalle {
+
+QVariant Columna::valor(int fila) const
+{
+    if (esNulo(fila))
+        return {};
+    if (tipo == TipoCampo::Texto)
+        return textos[fila];
+    return QVariant::fromValue<qint64>(enteros[fila]);
+}
+
+QString claveTexto(const QString& texto)
+{
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == QLatin1Char(' '))
+        --n;
+    // Los códigos de los catálogos ya están en minúsculas o no tienen letras:
+    // se comparte el texto en lugar de plegarlo, que cuesta una copia.
+    bool plegado = true;
+    for (qsizetype i = 0; i < n && plegado; ++i) {
+        const char16_t c = texto.at(i).unicode();
+        plegado = c < 0x80 && !(c >= u'A' && c <= u'Z');
+    }
+    const QString recortado = n == texto.size() ? texto : texto.left(n);
+    return plegado ? recortado : recortado.toCaseFolded();
+}
+
+std::optional<double> leeNumero(const QString& texto)
+{
+    const QString s = texto.trimmed();
+    qsizetype i = 0;
+    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
+        ++i;
+    int digitos = 0;
+    int separadores = 0;
+    for (; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c.isDigit() && c.unicode() < 0x80)
+            ++digitos;
+        else if (c == QLatin1Char(',') || c == QLatin1Char('.'))
+            ++separadores;
+        else
+            return std::nullopt;
+    }
+    if (digitos == 0 || separadores > 1)
+        return std::nullopt;
+    QString normal = s;
+    normal.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = normal.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}
+
+static qint64 redondeaPar(double d)
+{
+    // Como la plataforma: las mitades van al par más próximo.
+    const double r = std::nearbyint(d);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        throw ErrorPrograma(NumError::Desbordamiento);
+    return static_cast<qint64>(r);
+}
+
+qint64 aEntero(const QVariant& valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+        return valor.toLongLong();
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: {
+        const qulonglong u = valor.toULongLong();
+        if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+            throw ErrorPrograma(NumError::Desbordamiento);
+        return static_cast<qint64>(u);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return redondeaPar(valor.toDouble());
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar: {
+        const QString texto = valor.toString().trimmed();
+        bool ok = false;
+        const qint64 n = texto.toLongLong(&ok, 10);
+        if (ok)
+            return n;
+        if (const auto d = leeNumero(texto))
+            return redondeaPar(*d);
+        throw ErrorPrograma(NumError::TiposNoCoinciden);
+    }
+    default:
+        throw ErrorPrograma(NumError::TiposNoCoinciden);
+    }
+}
+
+int Datos::indiceCampo(const QString& nombre) const
+{
+    const auto exacto = porNombre.constFind(nombre);
+    if (exacto != porNombre.constEnd())
+        return *exacto;
+    const auto plegado = porNombrePlegado.constFind(nombre.toCaseFolded());
+    return plegado != porNombrePlegado.constEnd() ? *plegado : -1;
+}
+
+const IndiceIgualdad& Datos::indice(int campo)
+{
+    Columna& c = campos[campo];
+    if (!c.indice) {
+        auto nuevo = std::make_unique<IndiceIgualdad>();
+        const int n = numFilas();
+        if (c.tipo == TipoCampo::Texto) {
+            nuevo->porTexto.reserve(n / 2);
+            for (int f = 0; f < n; ++f)
+                if (!c.textos[f].isNull())
+                    nuevo->porTexto[claveTexto(c.textos[f])].push_back(f);
+        } else {
+            nuevo->porEntero.reserve(n / 2);
+            for (int f = 0; f < n; ++f)
+                if (!c.nulos[f])
+                    nuevo->porEntero[c.enteros[f]].push_back(f);
+        }
+        c.indice = std::move(nuevo);
+    }
+    return *c.indice;
+}
+
+const std::vector<int>* Datos::filasIguales(int campo, const QVariant& valor)
+{
+    if (valor.isNull())
+        return nullptr;
+    const IndiceIgualdad& ind = indice(campo);
+    if (campos[campo].tipo == TipoCampo::Texto) {
+        const auto it = ind.porTexto.constFind(claveTexto(valor.toString()));
+        return it == ind.porTexto.constEnd() ? nullptr : &*it;
+    }
+    qint64 n = 0;
+    if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
+        n = valor.toLongLong();
+    } else {
+        const auto d = leeNumero(valor.toString());
+        if (!d || std::trunc(*d) != *d || std::abs(*d) >= 9.2e18)
+            return nullptr;
+        n = static_cast<qint64>(*d);
+    }
+    const auto it = ind.porEntero.constFind(n);
+    return it == ind.porEntero.constEnd() ? nullptr : &*it;
+}
+
+void Datos::anadeFila()
+{
+    for (Columna& c : campos) {
+        if (c.tipo == TipoCampo::Texto) {
+            c.textos.emplace_back();
+        } else {
+            c.enteros.push_back(0);
+            c.nulos.push_back(1);
+        }
+    }
+    borradas.push_back(0);
+}
+
+namespace {
+
+void quitaDe(std::vector<int>& filas, int fila)
+{
+    const auto it = std::lower_bound(filas.begin(), filas.end(), fila);
+    if (it != filas.end() && *it == fila)
+        filas.erase(it);
+}
+
+void ponEn(std::vector<int>& filas, int fila)
+{
+    // Lo normal es la fila recién añadida: va al final.
+    if (filas.empty() || filas.back() < fila)
+        filas.push_back(fila);
+    else
+        filas.insert(std::lower_bound(filas.begin(), filas.end(), fila), fila);
+}
+
+} // namespace
+
+void Datos::guarda(int campo, int fila, const QVariant& valor)
+{
+    Columna& c = campos[campo];
+    IndiceIgualdad* ind = c.indice.get();
+    if (c.tipo == TipoCampo::Texto) {
+        if (ind && !c.textos[fila].isNull()) {
+            const QString antes = claveTexto(c.textos[fila]);
+            auto it = ind->porTexto.find(antes);
+            if (it != ind->porTexto.end()) {
+                quitaDe(*it, fila);
+                if (it->empty())
+                    ind->porTexto.erase(it);
+            }
+        }
+        c.textos[fila] = valor.isNull() ? QString() : valor.toString();
+        if (ind && !valor.isNull())
+            ponEn(ind->porTexto[claveTexto(c.textos[fila])], fila);
+    } else {
+        if (ind && !c.nulos[fila]) {
+            auto it = ind->porEntero.find(c.enteros[fila]);
+            if (it != ind->porEntero.end()) {
+                quitaDe(*it, fila);
+                if (it->empty())
+                    ind->porEntero.erase(it);
+            }
+        }
+        c.nulos[fila] = valor.isNull() ? 1 : 0;
+        c.enteros[fila] = valor.isNull() ? 0 : valor.toLongLong();
+        if (ind && !valor.isNull())
+            ponEn(ind->porEntero[c.enteros[fila]], fila);
+    }
+}
+
+} // namespace plataforma::detalle

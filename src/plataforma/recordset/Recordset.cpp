@@ -1,0 +1,821 @@
+#include "Recordset.h"
+
+#include "Criterio.h"
+#include "DatosRecordset.h"
+#include "OrdenTexto.h"
+#include "plataforma/nucleo/ErrorPrograma.h"
+
+#include <QPointer>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <numeric>
+
+namespace plataforma {
+
+using detalle::Columna;
+using detalle::Datos;
+using detalle::Nodo;
+
+struct Recordset::Vista {
+    EstadoRecordset estado = EstadoRecordset::Cerrado;
+
+    QString textoFiltro;
+    std::unique_ptr<Nodo> filtro;
+    QString textoOrden;
+    std::vector<std::pair<int, bool>> orden; // campo, descendente
+
+    // Filas guardadas que se ven, en su orden. Sin orden, de menor a mayor.
+    std::vector<int> filas;
+    // Filas añadidas a través de este recordset desde que se puso su filtro u
+    // orden: siguen viéndose aunque no lo cumplan.
+    std::vector<int> propias;
+    // Otro recordset ha cambiado las filas: se recalculan a la próxima lectura.
+    bool obsoleta = false;
+
+    // Posición: -1 BOF, filas.size() EOF. Tras Delete, sobreBorrada: la fila
+    // actual ya no existe y pos señala la que la seguía.
+    int pos = -1;
+    bool sobreBorrada = false;
+
+    // Posición de cada fila guardada (-1 si no se ve); solo con orden.
+    std::vector<int> posicionDe;
+    bool posicionesAlDia = false;
+
+    int tamano() const { return static_cast<int>(filas.size()); }
+    bool hayFilaActual() const { return !sobreBorrada && pos >= 0 && pos < tamano(); }
+    bool porOrdenDeGuardado() const { return orden.empty(); }
+    void filasMovidas() { posicionesAlDia = false; }
+
+    bool usaCampo(const Nodo& n, int campo) const
+    {
+        if (n.tipo == Nodo::Tipo::Comparacion)
+            return n.campo == campo;
+        return std::any_of(n.hijos.begin(), n.hijos.end(),
+                           [&](const auto& h) { return usaCampo(*h, campo); });
+    }
+    bool dependeDe(int campo) const
+    {
+        if (filtro && usaCampo(*filtro, campo))
+            return true;
+        return std::any_of(orden.begin(), orden.end(), [&](const auto& o) { return o.first == campo; });
+    }
+
+    // Posición visible de una fila guardada, o -1.
+    int posicion(const Datos& d, int filaGuardada)
+    {
+        if (porOrdenDeGuardado()) {
+            const auto it = std::lower_bound(filas.begin(), filas.end(), filaGuardada);
+            return it != filas.end() && *it == filaGuardada ? static_cast<int>(it - filas.begin()) : -1;
+        }
+        if (!posicionesAlDia) {
+            posicionDe.assign(d.numFilas(), -1);
+            for (int p = 0; p < tamano(); ++p)
+                posicionDe[filas[p]] = p;
+            posicionesAlDia = true;
+        }
+        return filaGuardada < static_cast<int>(posicionDe.size()) ? posicionDe[filaGuardada] : -1;
+    }
+};
+
+namespace {
+
+std::vector<int> ordena(const Datos& d, std::vector<int> filas,
+                        const std::vector<std::pair<int, bool>>& orden)
+{
+    // Un rango entero por clave y fila: Null el menor, luego el valor.
+    std::vector<std::vector<qint64>> rangos;
+    for (const auto& [campo, descendente] : orden) {
+        const Columna& c = d.campos[campo];
+        std::vector<qint64> r(filas.size());
+        if (c.tipo == TipoCampo::Texto) {
+            std::vector<QString> textos;
+            std::vector<size_t> donde;
+            for (size_t i = 0; i < filas.size(); ++i) {
+                if (c.textos[filas[i]].isNull()) {
+                    r[i] = -1;
+                } else {
+                    textos.push_back(c.textos[filas[i]]);
+                    donde.push_back(i);
+                }
+            }
+            const std::vector<int> rt = detalle::rangosTexto(textos);
+            for (size_t k = 0; k < donde.size(); ++k)
+                r[donde[k]] = rt[k];
+        } else {
+            for (size_t i = 0; i < filas.size(); ++i)
+                r[i] = c.nulos[filas[i]] ? std::numeric_limits<qint64>::min() : c.enteros[filas[i]];
+        }
+        rangos.push_back(std::move(r));
+    }
+    std::vector<size_t> idx(filas.size());
+    std::iota(idx.begin(), idx.end(), 0);
+    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
+        for (size_t k = 0; k < orden.size(); ++k) {
+            const qint64 ra = rangos[k][a];
+            const qint64 rb = rangos[k][b];
+            if (ra != rb)
+                return orden[k].second ? ra > rb : ra < rb;
+        }
+        return false;
+    });
+    std::vector<int> resultado(filas.size());
+    for (size_t i = 0; i < idx.size(); ++i)
+        resultado[i] = filas[idx[i]];
+    return resultado;
+}
+
+std::vector<std::pair<int, bool>> analizaOrden(const QString& texto, const Datos& d)
+{
+    std::vector<std::pair<int, bool>> orden;
+    if (texto.trimmed().isEmpty())
+        return orden;
+    for (const QString& parte : texto.split(QLatin1Char(','))) {
+        const QStringList palabras = parte.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (palabras.isEmpty() || palabras.size() > 2)
+            throw ErrorPrograma(NumError::ArgumentosIncorrectos);
+        const int campo = d.indiceCampo(palabras[0]);
+        if (campo < 0)
+            throw ErrorPrograma(NumError::ElementoNoEncontrado,
+                                descripcionError(NumError::ElementoNoEncontrado)
+                                    + QStringLiteral(" (campo «%1»)").arg(palabras[0]));
+        bool descendente = false;
+        if (palabras.size() == 2) {
+            if (palabras[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+                descendente = true;
+            else if (palabras[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
+                throw ErrorPrograma(NumError::ArgumentosIncorrectos);
+        }
+        orden.emplace_back(campo, descendente);
+    }
+    return orden;
+}
+
+// Avisa a los demás recordsets que comparten las filas. Se guardan con
+// QPointer porque un aviso puede acabar cerrando o destruyendo alguno.
+template <class F>
+void avisaOtras(const Datos& d, const Recordset* yo, F aviso)
+{
+    if (d.vistas.size() < 2)
+        return;
+    QVarLengthArray<QPointer<Recordset>, 8> otras;
+    for (Recordset* v : d.vistas)
+        if (v != yo)
+            otras.append(v);
+    for (const auto& otra : otras)
+        if (otra)
+            aviso(*otra);
+}
+
+} // namespace
+
+// --- creación ---------------------------------------------------------------
+
+Recordset::Recordset()
+    : m_datos(std::make_shared<Datos>())
+    , m_vista(std::make_unique<Vista>())
+{
+    m_datos->vistas.push_back(this);
+}
+
+RecordsetPtr Recordset::Nuevo()
+{
+    return RecordsetPtr(new Recordset());
+}
+
+Recordset::~Recordset()
+{
+    auto& vistas = m_datos->vistas;
+    vistas.erase(std::remove(vistas.begin(), vistas.end(), this), vistas.end());
+}
+
+Datos& Recordset::datos() const
+{
+    return *m_datos;
+}
+
+void Recordset::exigeAbierto() const
+{
+    if (m_vista->estado != EstadoRecordset::Abierto)
+        throw ErrorPrograma(NumError::ObjetoCerrado);
+}
+
+void Recordset::aseguraAlDia() const
+{
+    if (m_vista->obsoleta)
+        recalcula();
+}
+
+void Recordset::exigeFilaActual() const
+{
+    if (!m_vista->hayFilaActual())
+        throw ErrorPrograma(NumError::SinRegistroActual);
+}
+
+int Recordset::campoDe(const QString& nombre) const
+{
+    const int i = m_datos->indiceCampo(nombre);
+    if (i < 0)
+        throw ErrorPrograma(NumError::ElementoNoEncontrado,
+                            descripcionError(NumError::ElementoNoEncontrado)
+                                + QStringLiteral(" (campo «%1»)").arg(nombre));
+    return i;
+}
+
+int Recordset::campoDe(int indice) const
+{
+    if (indice < 0 || indice >= NumCampos())
+        throw ErrorPrograma(NumError::ElementoNoEncontrado,
+                            descripcionError(NumError::ElementoNoEncontrado)
+                                + QStringLiteral(" (campo %1)").arg(indice));
+    return indice;
+}
+
+int Recordset::filaGuardadaActual() const
+{
+    aseguraAlDia();
+    exigeFilaActual();
+    return m_vista->filas[m_vista->pos];
+}
+
+void Recordset::cambiaFilas(const std::function<void()>& cambio)
+{
+    emit antesDeCambiarFilas();
+    cambio();
+    emit filasCambiadas();
+}
+
+void Recordset::avisaFilaActual()
+{
+    emit filaActualCambiada(FilaActual());
+}
+
+void Recordset::recalcula() const
+{
+    Vista& v = *m_vista;
+    Datos& d = *m_datos;
+    const int actual = v.hayFilaActual() ? v.filas[v.pos] : -1;
+    const bool enEof = !v.sobreBorrada && v.pos >= v.tamano() && v.tamano() > 0;
+
+    std::vector<int> base;
+    if (v.filtro) {
+        bool exactas = false;
+        auto candidatas = detalle::candidatas(*v.filtro, d, exactas);
+        if (candidatas) {
+            base.reserve(candidatas->size());
+            for (int f : *candidatas)
+                if (!d.borradas[f] && (exactas || detalle::cumple(*v.filtro, d, f)))
+                    base.push_back(f);
+        } else {
+            for (int f = 0; f < d.numFilas(); ++f)
+                if (!d.borradas[f] && detalle::cumple(*v.filtro, d, f))
+                    base.push_back(f);
+        }
+    } else {
+        base.reserve(d.numFilas());
+        for (int f = 0; f < d.numFilas(); ++f)
+            if (!d.borradas[f])
+                base.push_back(f);
+    }
+
+    std::vector<int> propias;
+    for (int f : v.propias)
+        if (!d.borradas[f] && !std::binary_search(base.begin(), base.end(), f))
+            propias.push_back(f);
+    if (v.porOrdenDeGuardado()) {
+        std::sort(propias.begin(), propias.end());
+        std::vector<int> todas;
+        todas.reserve(base.size() + propias.size());
+        std::merge(base.begin(), base.end(), propias.begin(), propias.end(), std::back_inserter(todas));
+        v.filas = std::move(todas);
+    } else {
+        v.filas = ordena(d, std::move(base), v.orden);
+        v.filas.insert(v.filas.end(), propias.begin(), propias.end());
+    }
+    v.obsoleta = false;
+    v.filasMovidas();
+
+    // La posición sigue a su fila; si ya no se ve, no hay fila actual hasta
+    // el siguiente movimiento, como tras un Delete.
+    if (actual >= 0) {
+        const int p = v.posicion(d, actual);
+        if (p >= 0) {
+            v.pos = p;
+            v.sobreBorrada = false;
+        } else {
+            v.pos = std::min(v.pos, v.tamano());
+            v.sobreBorrada = true;
+        }
+    } else if (enEof) {
+        v.pos = v.tamano();
+    } else if (!v.sobreBorrada) {
+        v.pos = -1;
+    } else {
+        v.pos = std::min(v.pos, v.tamano());
+    }
+}
+
+void Recordset::separaDeLosDatos()
+{
+    auto nuevos = std::make_shared<Datos>();
+    for (const Columna& c : m_datos->campos) {
+        Columna copia;
+        copia.nombre = c.nombre;
+        copia.tipo = c.tipo;
+        copia.tamano = c.tamano;
+        nuevos->campos.push_back(std::move(copia));
+    }
+    nuevos->porNombre = m_datos->porNombre;
+    nuevos->porNombrePlegado = m_datos->porNombrePlegado;
+    auto& vistas = m_datos->vistas;
+    vistas.erase(std::remove(vistas.begin(), vistas.end(), this), vistas.end());
+    m_datos = std::move(nuevos);
+    m_datos->vistas.push_back(this);
+}
+
+// --- estructura --------------------------------------------------------------
+
+void Recordset::AppendCampo(const QString& nombre, TipoCampo tipo, int tamanoDefinido)
+{
+    if (m_vista->estado == EstadoRecordset::Abierto)
+        throw ErrorPrograma(NumError::OperacionNoPermitida);
+    if (nombre.trimmed().isEmpty() || (tipo == TipoCampo::Texto && tamanoDefinido <= 0))
+        throw ErrorPrograma(NumError::ArgumentoNoValido);
+    if (m_datos->porNombrePlegado.contains(nombre.toCaseFolded()))
+        throw ErrorPrograma(3367, QStringLiteral("El objeto ya está en la colección. No se puede "
+                                                 "agregar (campo «%1»).").arg(nombre));
+    if (m_datos->vistas.size() > 1 || m_datos->numFilas() > 0)
+        separaDeLosDatos();
+    cambiaFilas([&] {
+        Columna c;
+        c.nombre = nombre;
+        c.tipo = tipo;
+        c.tamano = tipo == TipoCampo::Texto ? tamanoDefinido : 8;
+        const int indice = static_cast<int>(m_datos->campos.size());
+        m_datos->campos.push_back(std::move(c));
+        m_datos->porNombre.insert(nombre, indice);
+        m_datos->porNombrePlegado.insert(nombre.toCaseFolded(), indice);
+    });
+}
+
+int Recordset::NumCampos() const
+{
+    return static_cast<int>(m_datos->campos.size());
+}
+
+QString Recordset::NombreCampo(int indice) const
+{
+    return m_datos->campos[campoDe(indice)].nombre;
+}
+
+TipoCampo Recordset::TipoDeCampo(int indice) const
+{
+    return m_datos->campos[campoDe(indice)].tipo;
+}
+
+int Recordset::TamanoCampo(int indice) const
+{
+    return m_datos->campos[campoDe(indice)].tamano;
+}
+
+int Recordset::IndiceCampo(const QString& nombre) const
+{
+    return m_datos->indiceCampo(nombre);
+}
+
+// --- ciclo de vida ---------------------------------------------------------
+
+void Recordset::Open()
+{
+    if (m_vista->estado == EstadoRecordset::Abierto)
+        throw ErrorPrograma(3705, QStringLiteral("No se permite realizar esta operación si el "
+                                                 "objeto está abierto."));
+    cambiaFilas([&] {
+        Vista& v = *m_vista;
+        v.estado = EstadoRecordset::Abierto;
+        v.obsoleta = true;
+        v.pos = -1;
+        v.sobreBorrada = false;
+        recalcula();
+    });
+    avisaFilaActual();
+}
+
+void Recordset::Close()
+{
+    exigeAbierto();
+    cambiaFilas([&] {
+        separaDeLosDatos();
+        *m_vista = Vista{};
+    });
+    avisaFilaActual();
+}
+
+EstadoRecordset Recordset::State() const
+{
+    return m_vista->estado;
+}
+
+// --- filas -------------------------------------------------------------------
+
+void Recordset::AddNew()
+{
+    exigeAbierto();
+    aseguraAlDia();
+    Vista& v = *m_vista;
+    const int nueva = m_datos->numFilas();
+    emit antesDeAnadirFila(v.tamano());
+    m_datos->anadeFila();
+    v.filas.push_back(nueva);
+    if (v.filtro || !v.orden.empty())
+        v.propias.push_back(nueva);
+    v.pos = v.tamano() - 1;
+    v.sobreBorrada = false;
+    v.filasMovidas();
+    emit filaAnadida(v.pos);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroAnadio(nueva); });
+    avisaFilaActual();
+}
+
+void Recordset::Update()
+{
+    exigeAbierto();
+    filaGuardadaActual();
+}
+
+void Recordset::Delete()
+{
+    exigeAbierto();
+    const int fila = filaGuardadaActual();
+    Vista& v = *m_vista;
+    const int p = v.pos;
+    emit antesDeQuitarFila(p);
+    m_datos->borradas[fila] = 1;
+    v.filas.erase(v.filas.begin() + p);
+    v.sobreBorrada = true;
+    v.filasMovidas();
+    emit filaQuitada(p);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroBorro(fila); });
+    avisaFilaActual();
+}
+
+void Recordset::MoveFirst()
+{
+    exigeAbierto();
+    aseguraAlDia();
+    if (m_vista->tamano() == 0)
+        throw ErrorPrograma(NumError::SinRegistroActual);
+    m_vista->pos = 0;
+    m_vista->sobreBorrada = false;
+    avisaFilaActual();
+}
+
+void Recordset::MoveLast()
+{
+    exigeAbierto();
+    aseguraAlDia();
+    if (m_vista->tamano() == 0)
+        throw ErrorPrograma(NumError::SinRegistroActual);
+    m_vista->pos = m_vista->tamano() - 1;
+    m_vista->sobreBorrada = false;
+    avisaFilaActual();
+}
+
+void Recordset::MoveNext()
+{
+    exigeAbierto();
+    aseguraAlDia();
+    Vista& v = *m_vista;
+    if (v.sobreBorrada) {
+        // La que seguía a la borrada ya ocupa su posición.
+        v.sobreBorrada = false;
+    } else {
+        if (Eof())
+            throw ErrorPrograma(NumError::SinRegistroActual);
+        ++v.pos;
+    }
+    avisaFilaActual();
+}
+
+void Recordset::MovePrevious()
+{
+    exigeAbierto();
+    aseguraAlDia();
+    Vista& v = *m_vista;
+    if (v.sobreBorrada) {
+        v.sobreBorrada = false;
+    } else if (Bof()) {
+        throw ErrorPrograma(NumError::SinRegistroActual);
+    }
+    v.pos = std::max(-1, v.pos - 1);
+    avisaFilaActual();
+}
+
+bool Recordset::Eof() const
+{
+    exigeAbierto();
+    aseguraAlDia();
+    const Vista& v = *m_vista;
+    return !v.sobreBorrada && (v.tamano() == 0 || v.pos >= v.tamano());
+}
+
+bool Recordset::Bof() const
+{
+    exigeAbierto();
+    aseguraAlDia();
+    const Vista& v = *m_vista;
+    return !v.sobreBorrada && (v.tamano() == 0 || v.pos < 0);
+}
+
+int Recordset::RecordCount() const
+{
+    exigeAbierto();
+    aseguraAlDia();
+    return m_vista->tamano();
+}
+
+QVariant Recordset::Valor(const QString& campo) const
+{
+    exigeAbierto();
+    const int c = campoDe(campo);
+    return m_datos->campos[c].valor(filaGuardadaActual());
+}
+
+QVariant Recordset::Valor(int indice) const
+{
+    exigeAbierto();
+    const int c = campoDe(indice);
+    return m_datos->campos[c].valor(filaGuardadaActual());
+}
+
+void Recordset::SetValor(const QString& campo, const QVariant& valor)
+{
+    exigeAbierto();
+    SetValor(campoDe(campo), valor);
+}
+
+void Recordset::SetValor(int indice, const QVariant& valor)
+{
+    exigeAbierto();
+    const int c = campoDe(indice);
+    const int fila = filaGuardadaActual();
+    const Columna& col = m_datos->campos[c];
+
+    QVariant convertido;
+    if (!valor.isNull()) {
+        if (col.tipo == TipoCampo::Entero) {
+            convertido = QVariant::fromValue<qint64>(detalle::aEntero(valor));
+        } else {
+            QString texto = valor.toString();
+            if (texto.isNull())
+                texto = QString(""); // "" no es Null
+            if (texto.size() > col.tamano)
+                throw ErrorPrograma(NumError::ErroresVariosPasos,
+                                    descripcionError(NumError::ErroresVariosPasos)
+                                        + QStringLiteral(" (el texto no cabe en el campo «%1», de %2 "
+                                                         "caracteres)")
+                                              .arg(col.nombre)
+                                              .arg(col.tamano));
+            convertido = texto;
+        }
+    }
+    m_datos->guarda(c, fila, convertido);
+    emit valorCambiado(m_vista->pos, c);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
+}
+
+// --- filtro, orden, búsqueda, clon ---------------------------------------------
+
+void Recordset::SetFilter(const QString& criterio)
+{
+    exigeAbierto();
+    const QString limpio = criterio.trimmed();
+    std::unique_ptr<Nodo> nuevo;
+    if (!limpio.isEmpty() && limpio != QLatin1String("0"))
+        nuevo = detalle::analizaCriterio(criterio, *m_datos);
+    cambiaFilas([&] {
+        Vista& v = *m_vista;
+        v.filtro = std::move(nuevo);
+        v.textoFiltro = v.filtro ? criterio : QString();
+        v.propias.clear();
+        v.pos = -1;
+        v.sobreBorrada = false;
+        recalcula();
+        v.pos = v.tamano() > 0 ? 0 : -1;
+    });
+    avisaFilaActual();
+}
+
+QString Recordset::Filter() const
+{
+    return m_vista->filtro ? m_vista->textoFiltro : QStringLiteral("0");
+}
+
+bool Recordset::TieneFiltro() const
+{
+    return m_vista->filtro != nullptr;
+}
+
+void Recordset::SetSort(const QString& orden)
+{
+    exigeAbierto();
+    auto nuevo = analizaOrden(orden, *m_datos);
+    cambiaFilas([&] {
+        Vista& v = *m_vista;
+        v.orden = std::move(nuevo);
+        v.textoOrden = v.orden.empty() ? QString() : orden;
+        v.propias.clear();
+        v.pos = -1;
+        v.sobreBorrada = false;
+        recalcula();
+        v.pos = v.tamano() > 0 ? 0 : -1;
+    });
+    avisaFilaActual();
+}
+
+QString Recordset::Sort() const
+{
+    return m_vista->textoOrden;
+}
+
+void Recordset::Find(const QString& criterio)
+{
+    exigeAbierto();
+    aseguraAlDia();
+    const auto nodo = detalle::analizaCriterio(criterio, *m_datos);
+    if (nodo->tipo != Nodo::Tipo::Comparacion)
+        throw ErrorPrograma(NumError::ArgumentosIncorrectos);
+
+    Vista& v = *m_vista;
+    Datos& d = *m_datos;
+    const int desde = v.sobreBorrada ? v.pos : std::max(0, v.pos);
+    int hallada = -1;
+    if (desde < v.tamano()) {
+        if (detalle::esIgualdadIndexable(*nodo)) {
+            bool exactas = false;
+            const auto candidatas = detalle::candidatas(*nodo, d, exactas);
+            if (v.porOrdenDeGuardado()) {
+                // Las dos listas van de menor a mayor: se recorren a la vez.
+                auto visible = v.filas.begin() + desde;
+                for (auto it = std::lower_bound(candidatas->begin(), candidatas->end(), *visible);
+                     it != candidatas->end() && hallada < 0; ++it) {
+                    visible = std::lower_bound(visible, v.filas.end(), *it);
+                    if (visible == v.filas.end())
+                        break;
+                    if (*visible == *it)
+                        hallada = static_cast<int>(visible - v.filas.begin());
+                }
+            } else {
+                for (int f : *candidatas) {
+                    const int p = v.posicion(d, f);
+                    if (p >= desde && (hallada < 0 || p < hallada))
+                        hallada = p;
+                }
+            }
+        } else {
+            for (int p = desde; p < v.tamano() && hallada < 0; ++p)
+                if (detalle::cumple(*nodo, d, v.filas[p]))
+                    hallada = p;
+        }
+    }
+    v.pos = hallada >= 0 ? hallada : v.tamano();
+    v.sobreBorrada = false;
+    avisaFilaActual();
+}
+
+RecordsetPtr Recordset::Clone()
+{
+    exigeAbierto();
+    RecordsetPtr clon(new Recordset());
+    auto& suyas = clon->m_datos->vistas;
+    suyas.erase(std::remove(suyas.begin(), suyas.end(), clon.get()), suyas.end());
+    clon->m_datos = m_datos;
+    m_datos->vistas.push_back(clon.get());
+    Vista& v = *clon->m_vista;
+    v.estado = EstadoRecordset::Abierto;
+    v.obsoleta = true;
+    clon->recalcula();
+    v.pos = v.tamano() > 0 ? 0 : -1;
+    return clon;
+}
+
+// --- acceso por fila visible ---------------------------------------------------
+
+QVariant Recordset::ValorEnFila(int fila, int campo) const
+{
+    exigeAbierto();
+    const int c = campoDe(campo);
+    aseguraAlDia();
+    if (fila < 0 || fila >= m_vista->tamano())
+        throw ErrorPrograma(NumError::SubindiceFueraDeIntervalo);
+    return m_datos->campos[c].valor(m_vista->filas[fila]);
+}
+
+QVariantList Recordset::ValoresDeFila(int fila) const
+{
+    QVariantList valores;
+    for (int c = 0; c < NumCampos(); ++c)
+        valores.append(ValorEnFila(fila, c));
+    return valores;
+}
+
+int Recordset::FilaActual() const
+{
+    if (m_vista->estado != EstadoRecordset::Abierto)
+        return -1;
+    aseguraAlDia();
+    return m_vista->hayFilaActual() ? m_vista->pos : -1;
+}
+
+void Recordset::IrAFila(int fila)
+{
+    exigeAbierto();
+    aseguraAlDia();
+    if (fila < 0 || fila >= m_vista->tamano())
+        throw ErrorPrograma(NumError::SinRegistroActual);
+    if (m_vista->hayFilaActual() && m_vista->pos == fila)
+        return;
+    m_vista->pos = fila;
+    m_vista->sobreBorrada = false;
+    avisaFilaActual();
+}
+
+int Recordset::PrimeraFilaCon(int campo, const QVariant& valor) const
+{
+    if (m_vista->estado != EstadoRecordset::Abierto || campo < 0 || campo >= NumCampos())
+        return -1;
+    aseguraAlDia();
+    Vista& v = *m_vista;
+    const std::vector<int>* iguales = m_datos->filasIguales(campo, valor);
+    if (!iguales)
+        return -1;
+    int mejor = -1;
+    for (int f : *iguales) {
+        if (m_datos->borradas[f])
+            continue;
+        const int p = v.posicion(*m_datos, f);
+        if (p >= 0 && (mejor < 0 || p < mejor)) {
+            mejor = p;
+            if (v.porOrdenDeGuardado())
+                break; // las siguientes quedan más abajo
+        }
+    }
+    return mejor;
+}
+
+// --- avisos de otros recordsets con las mismas filas -----------------------------
+
+void Recordset::otroAnadio(int filaGuardada)
+{
+    Vista& v = *m_vista;
+    if (v.estado != EstadoRecordset::Abierto || v.obsoleta || v.filtro)
+        return; // una fila toda Null no pasa ningún filtro
+    if (!v.orden.empty()) {
+        cambiaFilas([&] { v.obsoleta = true; });
+        return;
+    }
+    const int p = v.tamano();
+    emit antesDeAnadirFila(p);
+    if (!v.sobreBorrada && v.pos >= p && p > 0)
+        v.pos = p + 1; // sigue en EOF
+    v.filas.push_back(filaGuardada);
+    v.filasMovidas();
+    emit filaAnadida(p);
+}
+
+void Recordset::otroCambio(int filaGuardada, int campo)
+{
+    Vista& v = *m_vista;
+    if (v.estado != EstadoRecordset::Abierto || v.obsoleta)
+        return;
+    if (v.dependeDe(campo)) {
+        cambiaFilas([&] { v.obsoleta = true; });
+        return;
+    }
+    const int p = v.posicion(*m_datos, filaGuardada);
+    if (p >= 0)
+        emit valorCambiado(p, campo);
+}
+
+void Recordset::otroBorro(int filaGuardada)
+{
+    Vista& v = *m_vista;
+    if (v.estado != EstadoRecordset::Abierto || v.obsoleta)
+        return;
+    const int p = v.posicion(*m_datos, filaGuardada);
+    if (p < 0)
+        return;
+    const int antes = FilaActual();
+    emit antesDeQuitarFila(p);
+    v.filas.erase(v.filas.begin() + p);
+    v.filasMovidas();
+    if (p < v.pos)
+        --v.pos;
+    else if (p == v.pos && !v.sobreBorrada)
+        v.sobreBorrada = true;
+    emit filaQuitada(p);
+    if (FilaActual() != antes)
+        avisaFilaActual();
+}
+
+} // namespace plataforma

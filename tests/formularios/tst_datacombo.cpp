@@ -1,0 +1,319 @@
+#include "plataforma/formularios/DataCombo.h"
+#include "plataforma/nucleo/ErrorPrograma.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace plataforma;
+
+namespace {
+
+// Localidades: código, nombre y provincia (columna oculta).
+RecordsetPtr localidades()
+{
+    auto rs = Recordset::Nuevo();
+    rs->AppendCampo("CodLocalidad", TipoCampo::Texto, 7);
+    rs->AppendCampo("Localidad", TipoCampo::Texto, 60);
+    rs->AppendCampo("CodProvincia", TipoCampo::Texto, 2);
+    rs->Open();
+    for (const auto& [cod, nombre, prov] :
+         {std::tuple{"0500100", "Ávila", "05"}, {"0500200", "Arenas", "05"},
+          {"4100100", "Sevilla", "41"}, {"4100200", "Écija", "41"}, {"4100300", "Osuna", "41"}}) {
+        rs->AddNew();
+        rs->SetValor(0, cod);
+        rs->SetValor(1, nombre);
+        rs->SetValor(2, prov);
+    }
+    rs->SetSort(" Localidad ASC ");
+    return rs;
+}
+
+const QVector<ColumnaDatos> columnasLocalidad{
+    {"Código", "CodLocalidad", false, 900}, {"Localidad", "Localidad", false, 3000}, {"", "CodProvincia", true, 0}};
+
+void liga(DataCombo& combo, const RecordsetPtr& rs)
+{
+    combo.SetPropiedad(DataCombo::DispidCampoValor, rs->NombreCampo(0));
+    combo.SetPropiedad(DataCombo::DispidCampoMostrado, rs->NombreCampo(rs->NumCampos() > 1 ? 1 : 0));
+    combo.SetDataSourceList(nullptr);
+    combo.SetDataSourceList(rs);
+    combo.SetPropiedad(DataCombo::DispidListaAlDia, true);
+}
+
+int filasListadas(const DataCombo& combo)
+{
+    return combo.Lista()->model()->rowCount();
+}
+
+// Una ventana con el combo y una caja detrás, activa y con el foco en el combo.
+struct Ventana {
+    QWidget ventana;
+    DataCombo* combo = new DataCombo;
+    QLineEdit* siguiente = new QLineEdit;
+    QStringList eventos;
+
+    explicit Ventana(const RecordsetPtr& rs)
+    {
+        auto* capa = new QVBoxLayout(&ventana);
+        capa->addWidget(combo);
+        capa->addWidget(siguiente);
+        combo->SetColumnas(columnasLocalidad);
+        liga(*combo, rs);
+        QObject::connect(combo, &DataCombo::Seleccion, [this] { eventos << "Seleccion"; });
+        QObject::connect(combo, &DataCombo::Salida, [this] { eventos << "Salida"; });
+        QObject::connect(combo, &DataCombo::Cambio, [this] { eventos << "Cambio"; });
+        QObject::connect(combo, &DataCombo::Cierre, [this] { eventos << "Cierre"; });
+        QObject::connect(combo, &DataCombo::Tecla, [this](int& c) { eventos << QString("Tecla %1").arg(c); });
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        combo->setFocus();
+    }
+    bool activa() { return QTest::qWaitForWindowActive(&ventana) && combo->Linea()->hasFocus(); }
+    QPoint centroDeFila(int fila)
+    {
+        QTableView* lista = combo->Lista();
+        return lista->visualRect(lista->model()->index(fila, 1)).center();
+    }
+};
+
+} // namespace
+
+class TestDataCombo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void combosDeUnRecordsetSeEstrechanJuntosYUnClonSoloElSuyo()
+    {
+        auto rsAreas = localidades();
+        auto rsAreasResultas = rsAreas->Clone();
+        DataCombo vacantes, preferencia, resultas;
+        liga(vacantes, rsAreas);
+        liga(preferencia, rsAreas);
+        liga(resultas, rsAreasResultas);
+        QCOMPARE(filasListadas(vacantes), 5);
+
+        rsAreas->SetFilter("CodProvincia='05' ");
+        QCOMPARE(filasListadas(vacantes), 2);
+        QCOMPARE(filasListadas(preferencia), 2);
+        QCOMPARE(filasListadas(resultas), 5);
+
+        rsAreasResultas->SetFilter("CodProvincia='41' ");
+        QCOMPARE(filasListadas(resultas), 3);
+        QCOMPARE(filasListadas(vacantes), 2);
+        QCOMPARE(vacantes.Lista()->model()->index(0, 1).data().toString(), QString("Arenas"));
+
+        // Lo que ya tenía puesto deja de ser un elemento de la lista.
+        resultas.SetValue("4100300");
+        QVERIFY(resultas.ValorEnLista());
+        rsAreasResultas->SetFilter("CodProvincia='05' ");
+        QCOMPARE(resultas.Value(), QString("4100300"));
+        QVERIFY(!resultas.ValorEnLista());
+        QVERIFY(!resultas.IsItemInList());
+        rsAreasResultas->SetFilter("");
+        QVERIFY(resultas.ValorEnLista());
+    }
+
+    void valorTextoYColumnas()
+    {
+        auto rs = localidades();
+        DataCombo combo;
+        combo.SetColumnas(columnasLocalidad);
+        liga(combo, rs);
+        QCOMPARE(combo.NumColumnas(), 3);
+        QVERIFY(combo.Lista()->isColumnHidden(2));
+        QCOMPARE(combo.Lista()->columnWidth(0), 60);
+
+        combo.SetValue("4100200");
+        QCOMPARE(combo.Text(), QString("Écija"));
+        QCOMPARE(combo.Columna(2), QString("41")); // la columna oculta de la provincia
+        QVERIFY(combo.ValorEnLista() && combo.IsItemInList());
+
+        combo.SetText("sevilla"); // el texto elige la fila y su valor
+        QCOMPARE(combo.Value(), QString("4100100"));
+        QCOMPARE(combo.Text(), QString("Sevilla"));
+        QCOMPARE(combo.Columna(0), QString("4100100"));
+
+        combo.SetText("Otra");
+        QCOMPARE(combo.Value(), QString("Otra"));
+        QVERIFY(!combo.HayFilaElegida());
+        QCOMPARE(combo.Columna(2), QString());
+        QVERIFY(!combo.ValorEnLista() && !combo.IsItemInList());
+
+        combo.SetValue("08"); // un valor que no está: se ve tal cual
+        QCOMPARE(combo.Text(), QString("08"));
+        combo.SetValue("");
+        QCOMPARE(combo.Text(), QString());
+        QVERIFY(!combo.ValorEnLista());
+
+        // El filtro decide qué es de la lista: ni el valor ni el texto se buscan fuera.
+        rs->SetFilter("CodProvincia='05'");
+        combo.SetText("Osuna");
+        QCOMPARE(combo.Value(), QString("Osuna"));
+        combo.SetValue("0500200");
+        QCOMPARE(combo.Text(), QString("Arenas"));
+
+        QCOMPARE(combo.Propiedad(DataCombo::DispidCampoValor).toString(), QString("CodLocalidad"));
+        QCOMPARE(combo.Propiedad(DataCombo::DispidCampoMostrado).toString(), QString("Localidad"));
+        QVERIFY(combo.Propiedad(DataCombo::DispidListaAlDia).toBool());
+        try {
+            combo.SetPropiedad(7, true);
+            QFAIL("el identificador 7 no existe");
+        } catch (const ErrorPrograma& e) {
+            QCOMPARE(e.numero(), 438);
+        }
+        try {
+            combo.Columna(3);
+            QFAIL("la columna 3 no existe");
+        } catch (const ErrorPrograma& e) {
+            QCOMPARE(e.numero(), NumError::SubindiceFueraDeIntervalo);
+        }
+    }
+
+    void unSoloCampoEsValorYTexto()
+    {
+        auto grupos = Recordset::Nuevo();
+        grupos->AppendCampo("Grupo", TipoCampo::Texto, 2);
+        grupos->Open();
+        for (const char* g : {"A1", "A2", "C1"}) {
+            grupos->AddNew();
+            grupos->SetValor(0, g);
+        }
+        DataCombo combo;
+        combo.SetDataSourceList(grupos); // sin ajustes: primer campo y segundo, o el primero
+        combo.SetValue("A2");
+        QCOMPARE(combo.Text(), QString("A2"));
+        QCOMPARE(combo.NumColumnas(), 1);
+        QCOMPARE(combo.Lista()->model()->headerData(0, Qt::Horizontal).toString(), QString("Grupo"));
+    }
+
+    void elegirConElRatonYConElTeclado()
+    {
+        auto rs = localidades();
+        Ventana v(rs);
+        QVERIFY(v.activa());
+
+        QTest::keyClick(v.combo->Linea(), Qt::Key_F4);
+        QVERIFY(v.combo->ListaAbierta());
+        QTest::mouseClick(v.combo->Lista()->viewport(), Qt::LeftButton, {}, v.centroDeFila(3));
+        QVERIFY(!v.combo->ListaAbierta());
+        QCOMPARE(v.eventos, QStringList({"Cambio", "Cierre", "Seleccion"}));
+        QCOMPARE(v.combo->Text(), QString("Osuna"));
+        QCOMPARE(v.combo->Value(), QString("4100300"));
+        QCOMPARE(v.combo->Columna(2), QString("41"));
+
+        // Con el teclado: abrir, bajar a la segunda, Intro.
+        v.eventos.clear();
+        v.combo->SetValue("");
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(v.combo->ListaAbierta());
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Down);
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Down);
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Return);
+        QCOMPARE(v.eventos, QStringList({"Cambio", "Cierre", "Seleccion"}));
+        QCOMPARE(v.combo->Text(), QString("Ávila"));
+
+        // Escape cierra sin elegir; elegir la misma fila no cambia el texto.
+        v.eventos.clear();
+        QTest::keyClick(v.combo->Linea(), Qt::Key_F4);
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Escape);
+        QCOMPARE(v.eventos, QStringList({"Cierre"}));
+        v.eventos.clear();
+        QTest::keyClick(v.combo->Linea(), Qt::Key_F4);
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Return); // la elegida está señalada
+        QCOMPARE(v.eventos, QStringList({"Cierre", "Seleccion"}));
+    }
+
+    void teclearCambiaElTextoYBuscaLaFila()
+    {
+        auto rs = localidades();
+        Ventana v(rs);
+        QVERIFY(v.activa());
+        QTest::keyClicks(v.combo->Linea(), "Osu");
+        QCOMPARE(v.eventos, QStringList({"Tecla 79", "Cambio", "Tecla 115", "Cambio", "Tecla 117", "Cambio"}));
+        QCOMPARE(v.combo->Value(), QString("Osu"));
+        QVERIFY(!v.combo->IsItemInList());
+        QTest::keyClicks(v.combo->Linea(), "na");
+        QCOMPARE(v.combo->Value(), QString("4100300"));
+        QVERIFY(v.combo->IsItemInList());
+        QVERIFY(v.combo->ValorEnLista());
+        v.eventos.clear();
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Backspace);
+        QCOMPARE(v.eventos, QStringList({"Tecla 8", "Cambio"}));
+        QCOMPARE(v.combo->Value(), QString("Osun"));
+
+        // Con la lista abierta, lo tecleado va a la línea y señala la fila.
+        QTest::keyClick(v.combo->Linea(), Qt::Key_F4);
+        v.combo->Linea()->clear();
+        QTest::keyClicks(v.combo->Linea(), "se");
+        QVERIFY(v.combo->ListaAbierta());
+        QCOMPARE(v.combo->Lista()->currentIndex().row(), 4);
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Return);
+        QCOMPARE(v.combo->Text(), QString("Sevilla"));
+    }
+
+    void salidaAlPasarAOtroControl()
+    {
+        auto rs = localidades();
+        Ventana v(rs);
+        QVERIFY(v.activa());
+        QTest::keyClick(v.combo->Linea(), Qt::Key_F4); // abrir la lista no es salir
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Escape);
+        QCOMPARE(v.eventos, QStringList({"Cierre"}));
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Tab);
+        QTRY_VERIFY(v.siguiente->hasFocus());
+        QCOMPARE(v.eventos, QStringList({"Cierre", "Salida"}));
+    }
+
+    void cierreAlPulsarFueraDeLaLista()
+    {
+        auto rs = localidades();
+        Ventana v(rs);
+        QVERIFY(v.activa());
+        QTest::keyClick(v.combo->Linea(), Qt::Key_F4);
+        QVERIFY(v.combo->ListaAbierta());
+        v.combo->Lista()->window()->close(); // como el clic fuera: lo cierra Qt
+        QTRY_COMPARE(v.eventos, QStringList({"Cierre"}));
+    }
+
+    void teclaPuedeDescartarOCambiarElCaracter()
+    {
+        auto rs = localidades();
+        Ventana v(rs);
+        QVERIFY(v.activa());
+        v.combo->SetText("Ávila");
+        // Como el filtro de las cajas numéricas: el punto pasa a coma, las letras no entran.
+        QObject::connect(v.combo, &DataCombo::Tecla, [](int& codigo) {
+            if (codigo == '.')
+                codigo = ',';
+            else if (codigo != ',' && codigo != 8)
+                codigo = 0;
+        });
+        v.combo->Linea()->setCursorPosition(5);
+        QTest::keyClicks(v.combo->Linea(), "x.y");
+        QCOMPARE(v.combo->Text(), QString("Ávila,"));
+        QCOMPARE(v.eventos.filter("Cambio").size(), 1);
+
+        // Descartar todo: ni se teclea, ni se borra, ni se pega, ni se corta.
+        QObject::connect(v.combo, &DataCombo::Tecla, [](int& codigo) { codigo = 0; });
+        v.eventos.clear();
+        QApplication::clipboard()->setText("Sevilla");
+        QTest::keyClicks(v.combo->Linea(), "abc");
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Backspace);
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Delete);
+        QTest::keySequence(v.combo->Linea(), QKeySequence::Paste);
+        v.combo->Linea()->selectAll();
+        QTest::keySequence(v.combo->Linea(), QKeySequence::Cut);
+        QCOMPARE(v.combo->Text(), QString("Ávila,"));
+        QVERIFY(v.eventos.filter("Cambio").isEmpty());
+        // Tres letras, retroceso, supr, los siete caracteres pegados y cortar.
+        QCOMPARE(v.eventos.size(), 13);
+    }
+};
+
+QTEST_MAIN(TestDataCombo)
+#include "tst_datacombo.moc"
