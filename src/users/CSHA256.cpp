@@ -23,63 +23,70 @@ constexpr std::array<std::uint32_t, 8> H0 = {
     0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19,
 };
 
-void compruebaBits(int bits)
+[[noreturn, gnu::noinline, gnu::cold]] void desbordamiento()
 {
-    if (bits < 0 || bits > 31)
-        throw plataforma::ErrorPrograma(plataforma::NumError::Desbordamiento);
+    throw plataforma::ErrorPrograma(plataforma::NumError::Desbordamiento);
+}
+
+inline void compruebaBits(int bits)
+{
+    if (bits < 0 || bits > 31) [[unlikely]]
+        desbordamiento();
 }
 
 } // namespace
 
-std::uint32_t CSHA256::LShift(std::uint32_t valor, int bits)
+// Los ayudantes son "inline": en una biblioteca con código independiente de la
+// posición, si no, cada uno sería una llamada en cada ronda.
+inline std::uint32_t CSHA256::LShift(std::uint32_t valor, int bits)
 {
     compruebaBits(bits);
     return valor << bits;
 }
 
-std::uint32_t CSHA256::RShift(std::uint32_t valor, int bits)
+inline std::uint32_t CSHA256::RShift(std::uint32_t valor, int bits)
 {
     compruebaBits(bits);
     return valor >> bits;
 }
 
-std::uint32_t CSHA256::RotateRight(std::uint32_t valor, int bits)
+inline std::uint32_t CSHA256::RotateRight(std::uint32_t valor, int bits)
 {
     compruebaBits(bits);
     return bits == 0 ? valor : (RShift(valor, bits) | LShift(valor, 32 - bits));
 }
 
-std::uint32_t CSHA256::AddUnsigned(std::uint32_t a, std::uint32_t b)
+inline std::uint32_t CSHA256::AddUnsigned(std::uint32_t a, std::uint32_t b)
 {
     return a + b; // aritmética sin signo: módulo 2^32
 }
 
-std::uint32_t CSHA256::Ch(std::uint32_t x, std::uint32_t y, std::uint32_t z)
+inline std::uint32_t CSHA256::Ch(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
     return (x & y) ^ (~x & z);
 }
 
-std::uint32_t CSHA256::Maj(std::uint32_t x, std::uint32_t y, std::uint32_t z)
+inline std::uint32_t CSHA256::Maj(std::uint32_t x, std::uint32_t y, std::uint32_t z)
 {
     return (x & y) ^ (x & z) ^ (y & z);
 }
 
-std::uint32_t CSHA256::Sigma0(std::uint32_t x)
+inline std::uint32_t CSHA256::Sigma0(std::uint32_t x)
 {
     return RotateRight(x, 2) ^ RotateRight(x, 13) ^ RotateRight(x, 22);
 }
 
-std::uint32_t CSHA256::Sigma1(std::uint32_t x)
+inline std::uint32_t CSHA256::Sigma1(std::uint32_t x)
 {
     return RotateRight(x, 6) ^ RotateRight(x, 11) ^ RotateRight(x, 25);
 }
 
-std::uint32_t CSHA256::Gamma0(std::uint32_t x)
+inline std::uint32_t CSHA256::Gamma0(std::uint32_t x)
 {
     return RotateRight(x, 7) ^ RotateRight(x, 18) ^ RShift(x, 3);
 }
 
-std::uint32_t CSHA256::Gamma1(std::uint32_t x)
+inline std::uint32_t CSHA256::Gamma1(std::uint32_t x)
 {
     return RotateRight(x, 17) ^ RotateRight(x, 19) ^ RShift(x, 10);
 }
