@@ -6,6 +6,7 @@ source "$RAIZ/scripts/comun.sh"
 
 instala_paquetes "${PAQUETES_PROGRAMA[@]}" "${PAQUETES_PRUEBAS[@]}"
 compila -DORMEDAL_TESTS=ON -DORMEDAL_BENCH=ON
+"$RAIZ/scripts/cups-pruebas.sh" || echo "Sin cola PDF: la prueba de impresión real se saltará."
 
 cd "$RAIZ/build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"

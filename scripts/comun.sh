@@ -5,10 +5,12 @@ PAQUETES_PROGRAMA=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libpugixml-dev libzip-dev libbenchmark-dev
   fonts-dejavu-core
+  libreoffice-writer-nogui cups-client
 )
 # Además, para las pruebas.
 PAQUETES_PRUEBAS=(
   libzxing-dev zxing-cpp-tools poppler-utils xvfb xauth
+  cups printer-driver-cups-pdf
 )
 
 # Instala con apt-get los paquetes que falten.

@@ -1,0 +1,124 @@
+#include "Descifrado.h"
+
+#include "Ficheros.h"
+#include "ModCargaFicheros.h"
+
+#include "plataforma/nucleo/CodePage.h"
+#include "plataforma/nucleo/Errores.h"
+#include "plataforma/nucleo/MsgBox.h"
+
+#include <limits>
+
+using namespace plataforma;
+
+namespace ModCargaFicheros {
+
+namespace {
+const QString kTemporal = QStringLiteral("temp.tmp");
+constexpr char kFinLinea[] = "\r\n";
+} // namespace
+
+void ParteLineas(QByteArrayView datos, const std::function<void(QByteArrayView)>& porLinea)
+{
+    const char* p = datos.data();
+    const char* const fin = p + datos.size();
+    while (p < fin) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', fin - p));
+        if (!cr) {
+            porLinea(QByteArrayView(p, fin - p));
+            return;
+        }
+        porLinea(QByteArrayView(p, cr - p));
+        p = cr + 1;
+        if (p < fin && *p == '\n')
+            ++p;
+    }
+}
+
+void DesplazaBytes(QByteArray& bytes, qint16 desplazamiento)
+{
+    for (char& c : bytes) {
+        const int suma = static_cast<unsigned char>(c) + desplazamiento;
+        if (suma > std::numeric_limits<qint16>::max() || suma < std::numeric_limits<qint16>::min())
+            throw ErrorPrograma(NumError::Desbordamiento);
+        if (suma < 0 || suma > 255)
+            throw ErrorPrograma(NumError::ArgumentoNoValido);
+        c = static_cast<char>(suma);
+    }
+}
+
+QString DescifraLinea(const QString& linea, qint16 desplazamiento)
+{
+    QByteArray bytes = HaciaAnsi(linea);
+    DesplazaBytes(bytes, desplazamiento);
+    return DesdeAnsi(bytes);
+}
+
+QString DescifraFichero(const QString& carpeta, const QString& nombre)
+{
+    std::optional<FicheroSalida> salida;
+    QByteArray descifrado;
+    const auto error = Intenta([&] {
+        const QByteArray cifrado = LeeFicheroEntero(carpeta + nombre);
+        salida.emplace(carpeta + kTemporal);
+        descifrado.reserve(cifrado.size() + cifrado.size() / 16);
+        ParteLineas(cifrado, [&](QByteArrayView linea) {
+            if (linea.isEmpty())
+                return;
+            QByteArray bytes = linea.toByteArray();
+            DesplazaBytes(bytes, kDesplazamiento);
+            descifrado.append(bytes).append(kFinLinea);
+        });
+        salida->Escribe(descifrado);
+        salida->Cierra();
+    });
+    if (!error)
+        return kTemporal;
+
+    MsgBox(QStringLiteral("Se ha producido el siguiente error %1-%2").arg(error->numero()).arg(error->descripcion()),
+           Botones::Aceptar, Icono::Critico);
+    // Quedan en "temp.tmp" las líneas descifradas antes del fallo.
+    if (salida) {
+        Intenta([&] {
+            salida->Escribe(descifrado);
+            salida->Cierra();
+        });
+    }
+    return {};
+}
+
+void LeeLineasCatalogo(const QString& nombre, const std::function<void(const QString&)>& porLinea)
+{
+    const QString descifrado = DescifraFichero(strRutaFicheros, nombre);
+    // Tras un descifrado fallido se abre la carpeta misma, y eso falla.
+    const QByteArray texto = LeeFicheroEntero(strRutaFicheros + descifrado);
+    ParteLineas(texto, [&](QByteArrayView linea) { porLinea(DesdeAnsi(linea)); });
+}
+
+QString Columna(const QString& linea, int inicio, int longitud)
+{
+    QStringView columna = QStringView(linea).mid(inicio - 1, longitud);
+    qsizetype desde = 0;
+    qsizetype hasta = columna.size();
+    while (desde < hasta && columna[desde] == u' ')
+        ++desde;
+    while (hasta > desde && columna[hasta - 1] == u' ')
+        --hasta;
+    return columna.mid(desde, hasta - desde).toString();
+}
+
+QString LeeFicheroTexto(const QString& nombre)
+{
+    const QByteArray datos = LeeFicheroEntero(strRutaFicheros + nombre);
+    QString texto;
+    ParteLineas(datos, [&](QByteArrayView linea) { texto += QStringLiteral("\r\n") + DesdeAnsi(linea); });
+    return texto;
+}
+
+QString OemAAnsi(const QString& texto)
+{
+    // Lo que no existe en la página ANSI (los trazos de marco) queda en '?'.
+    return DesdeAnsi(HaciaAnsi(DesdeOem(HaciaAnsi(texto))));
+}
+
+} // namespace ModCargaFicheros

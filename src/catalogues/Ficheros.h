@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace ModCargaFicheros {
+
+// Lectura y escritura de ficheros enteros con los errores de la plataforma:
+// 53 si no existe, 75 si es una carpeta, 70 si no se deja abrir, 76 si falta
+// la carpeta de destino, 57 si falla la escritura.
+QByteArray LeeFicheroEntero(const QString& ruta);
+
+class FicheroSalida {
+public:
+    // Crea el fichero o lo vacía.
+    explicit FicheroSalida(const QString& ruta);
+
+    void Escribe(QByteArrayView bytes);
+    void Cierra();
+
+private:
+    QFile m_fichero;
+};
+
+} // namespace ModCargaFicheros

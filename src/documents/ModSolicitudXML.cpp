@@ -1,0 +1,247 @@
+#include "ModSolicitudXML.h"
+
+#include "catalogues/ModCargaFicheros.h"
+#include "catalogues/Programa.h"
+
+#include "plataforma/nucleo/CodePage.h"
+#include "plataforma/nucleo/ErrorPrograma.h"
+#include "plataforma/nucleo/Errores.h"
+#include "plataforma/nucleo/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+
+namespace ModSolicitudXML {
+
+using namespace plataforma;
+
+namespace {
+
+const QStringList CamposPlaza{"CodConvocatoria", "NomConvocatoria", "Orden", "Localidad",
+                              "Consejeria", "IdSolicitud", "CodArea", "CodZona",
+                              "Demarcacion", "Area", "Zona"};
+const QStringList CamposCurso{"Curso", "NHoras", "Ano", "Centro", "IdCurso"};
+const QStringList CamposDocumento{"Documento", "IdDocumento", "Horas", "Fecha", "Centro"};
+
+Recordset& lista(RecordsetPtr& rs)
+{
+    if (!rs)
+        throw ErrorPrograma(NumError::ObjetoNoEstablecido);
+    return *rs;
+}
+
+// El valor como texto XML: lo que el usuario pueda escribir se lee después
+// tal cual. Los caracteres que no caben en ISO-8859-1 van como referencias;
+// los de control que XML no admite se dejan, y el texto no será XML.
+QString escapa(const QString& valor)
+{
+    const bool soloBlancos = !valor.isEmpty() && valor.trimmed().isEmpty();
+    QString s;
+    s.reserve(valor.size());
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const QChar c = valor[i];
+        if (c == u'&')
+            s += QLatin1String("&amp;");
+        else if (c == u'<')
+            s += QLatin1String("&lt;");
+        else if (c == u'>')
+            s += QLatin1String("&gt;");
+        else if (c == u'\r' || (soloBlancos && c.isSpace()))
+            // El analizador cambia los \r por \n y quita el texto que solo
+            // tiene blancos; como referencia llegan intactos.
+            s += QStringLiteral("&#%1;").arg(c.unicode());
+        else if (c.isHighSurrogate() && i + 1 < valor.size() && valor[i + 1].isLowSurrogate()) {
+            s += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, valor[i + 1]));
+            ++i;
+        } else if (c.unicode() > 0xFF && !c.isSurrogate())
+            s += QStringLiteral("&#%1;").arg(c.unicode());
+        else
+            s += c;
+    }
+    return s;
+}
+
+QString textoDe(Recordset& rs, const QString& campo)
+{
+    const QVariant v = rs.Valor(campo);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// Los cuatro campos de nombre y centro de cursos y documentos llevan el "&"
+// cambiado por un blanco, como siempre se han guardado.
+QString elemento(RecordsetPtr& rs, const QString& nombre, const QStringList& campos,
+                 const QStringList& sinAmpersand)
+{
+    Recordset& r = lista(rs);
+    QString s = u'<' + nombre + u'>';
+    for (const QString& campo : campos) {
+        QString valor = textoDe(r, campo);
+        if (sinAmpersand.contains(campo))
+            valor.replace(u'&', u' ');
+        s += u'<' + campo + u'>' + escapa(valor) + QStringLiteral("</") + campo + u'>';
+    }
+    return s + QStringLiteral("</") + nombre + u'>';
+}
+
+void anadeLista(QString& texto, RecordsetPtr& rs, QString (*registro)(RecordsetPtr&), bool contar)
+{
+    // Cada paso que falla se salta; un registro que falla no entra en el texto.
+    Intenta([&] {
+        Recordset& r = lista(rs);
+        if (!(r.Eof() && r.Bof()) && (!contar || r.RecordCount() > 0))
+            r.MoveFirst();
+    });
+    bool fin = true;
+    Intenta([&] { fin = lista(rs).Eof(); });
+    while (!fin) {
+        Intenta([&] { texto += registro(rs); });
+        if (Intenta([&] { lista(rs).MoveNext(); }))
+            break;
+        Intenta([&] { fin = lista(rs).Eof(); });
+    }
+}
+
+// XML 1.0 no admite estos caracteres ni como referencia, aunque el
+// analizador los deje pasar: un texto con ellos no es XML.
+bool caracteresValidos(const QString& texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && QChar::isLowSurrogate(texto[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(c))
+            return false;
+    }
+    return true;
+}
+
+QString rutaEn(const QString& carpeta, const QString& fichero)
+{
+    return carpeta + fichero;
+}
+
+void escribeTraza(const QString& texto)
+{
+    QSaveFile f(RutaTraza());
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(HaciaAnsi(texto + QStringLiteral("\r\n")));
+        f.commit();
+    }
+}
+
+} // namespace
+
+QString RutaTraza()
+{
+    return Programa::Carpeta() + QStringLiteral("/traza.txt");
+}
+
+QString PlazaXML(RecordsetPtr& rsPlazas)
+{
+    return elemento(rsPlazas, QStringLiteral("Plaza"), CamposPlaza, {});
+}
+
+QString CursoXML(RecordsetPtr& rsCursosSol)
+{
+    return elemento(rsCursosSol, QStringLiteral("CursoRealizado"), CamposCurso,
+                    {QStringLiteral("Curso"), QStringLiteral("Centro")});
+}
+
+QString DocumentoXML(RecordsetPtr& rsDocumentosSol)
+{
+    return elemento(rsDocumentosSol, QStringLiteral("Doc"), CamposDocumento,
+                    {QStringLiteral("Documento"), QStringLiteral("Centro")});
+}
+
+void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
+                        RecordsetPtr& rsVacantes, RecordsetPtr& rsResultas, RecordsetPtr& rsCursosSol)
+{
+    QString texto = QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Plazas><Vacantes>");
+    anadeLista(texto, rsVacantes, PlazaXML, true);
+    texto += QStringLiteral("</Vacantes><Resultas>");
+    anadeLista(texto, rsResultas, PlazaXML, true);
+    texto += QStringLiteral("</Resultas><Cursos>");
+    anadeLista(texto, rsCursosSol, CursoXML, false);
+    texto += QStringLiteral("</Cursos><Documentos>");
+    anadeLista(texto, ModCargaFicheros::rsDocumentos, DocumentoXML, false);
+    texto += QStringLiteral("</Documentos></Plazas>");
+
+    DocumentoXml doc;
+    if (!caracteresValidos(texto) || !doc.loadXML(texto)) {
+        escribeTraza(texto);
+        MsgBox(QStringLiteral("Formato erróneo de XML"), Botones::Aceptar, Icono::Exclamacion,
+               QStringLiteral("Error de XML"));
+        return;
+    }
+    // El texto ya comprobado es el fichero: todo él cabe en ISO-8859-1. Se
+    // escribe aparte y se renombra, así que nunca queda medio fichero.
+    Intenta([&] {
+        QSaveFile f(rutaEn(strCarpeta, strFichero));
+        if (!f.open(QIODevice::WriteOnly) || f.write(texto.toLatin1()) < 0 || !f.commit())
+            throw ErrorPrograma(NumError::ErrorES);
+    });
+}
+
+void CargaPlazasXML(const NodoXml& seccion, RecordsetPtr& rsPlazas, qint16 n, const QString& strSeccion)
+{
+    Recordset& r = lista(rsPlazas);
+    const QString primera = QStringLiteral("//") + strSeccion + QStringLiteral("/Plaza[1]");
+    for (qint16 i = 0; i < n; ++i) {
+        r.AddNew();
+        for (int c = 0; c < r.NumCampos(); ++c) {
+            const QString campo = r.NombreCampo(c);
+            r.SetValor(c, seccion.selectSingleNode(primera + u'/' + campo).text());
+        }
+        // Cada vuelta lee la siguiente: la leída sale del documento en memoria.
+        seccion.removeChild(seccion.selectSingleNode(primera));
+    }
+}
+
+namespace {
+
+void cargaPorPosicion(const DocumentoXml& doc, RecordsetPtr& rs, qint16 n, const QString& ruta)
+{
+    Recordset& r = lista(rs);
+    for (qint16 i = 0; i < n; ++i) {
+        r.AddNew();
+        const QString registro = ruta + QStringLiteral("[%1]/").arg(i + 1);
+        for (int c = 0; c < r.NumCampos(); ++c)
+            r.SetValor(c, doc.selectSingleNode(registro + r.NombreCampo(c)).text());
+    }
+}
+
+qint16 hijos(const DocumentoXml& doc, const QString& seccion)
+{
+    return static_cast<qint16>(doc.selectNodes(QStringLiteral("//") + seccion + QStringLiteral("/*")).length());
+}
+
+} // namespace
+
+void CargaCursosXML(const DocumentoXml& doc, RecordsetPtr& rsCursosSol, qint16 n)
+{
+    cargaPorPosicion(doc, rsCursosSol, n, QStringLiteral("//Cursos/CursoRealizado"));
+}
+
+void CargaDocumentosXML(const DocumentoXml& doc, RecordsetPtr& rsDocumentosSol, qint16 n)
+{
+    cargaPorPosicion(doc, rsDocumentosSol, n, QStringLiteral("//Documentos/Doc"));
+}
+
+void CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
+                       RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol)
+{
+    DocumentoXml doc;
+    if (!doc.load(rutaEn(strCarpeta, strFichero)))
+        return;
+    qint16 n = hijos(doc, QStringLiteral("Vacantes"));
+    CargaPlazasXML(doc.selectSingleNode(QStringLiteral("//Vacantes")), rsVacantes, n, QStringLiteral("Vacantes"));
+    n = hijos(doc, QStringLiteral("Resultas"));
+    CargaPlazasXML(doc.selectSingleNode(QStringLiteral("//Resultas")), rsResultas, n, QStringLiteral("Resultas"));
+    CargaCursosXML(doc, rsCursosSol, hijos(doc, QStringLiteral("Cursos")));
+    CargaDocumentosXML(doc, ModCargaFicheros::rsDocumentos, hijos(doc, QStringLiteral("Documentos")));
+}
+
+} // namespace ModSolicitudXML

@@ -1,0 +1,44 @@
+#pragma once
+
+// Fichero XML de una solicitud guardada: las cuatro listas (vacantes,
+// resultas, cursos y documentos) que el documento no puede guardar de forma
+// que se lean después.
+
+#include "plataforma/recordset/Recordset.h"
+#include "plataforma/xml/DocumentoXml.h"
+
+#include <QString>
+
+namespace ModSolicitudXML {
+
+using plataforma::RecordsetPtr;
+
+// Escribe carpeta & fichero. Ningún fallo se avisa, salvo un texto que no es
+// XML: va a "traza.txt" y se avisa con "Formato erróneo de XML". Las listas
+// quedan tras su última fila.
+// Los documentos son siempre los del módulo, ModCargaFicheros::rsDocumentos.
+void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
+                        RecordsetPtr& rsVacantes, RecordsetPtr& rsResultas, RecordsetPtr& rsCursosSol);
+
+// El elemento de la fila actual de cada lista.
+QString PlazaXML(RecordsetPtr& rsPlazas);
+QString CursoXML(RecordsetPtr& rsCursosSol);
+QString DocumentoXML(RecordsetPtr& rsDocumentosSol);
+
+// Lee carpeta & fichero y añade sus filas a las listas (ojo al orden: resultas
+// antes que vacantes). Un fichero que falta o no se puede leer no hace nada;
+// un registro incompleto es un error que pasa al llamador.
+// Los documentos van a ModCargaFicheros::rsDocumentos.
+void CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
+                       RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol);
+
+void CargaPlazasXML(const plataforma::NodoXml& seccion, RecordsetPtr& rsPlazas, qint16 n,
+                    const QString& strSeccion);
+void CargaCursosXML(const plataforma::DocumentoXml& doc, RecordsetPtr& rsCursosSol, qint16 n);
+void CargaDocumentosXML(const plataforma::DocumentoXml& doc, RecordsetPtr& rsDocumentosSol, qint16 n);
+
+// El fichero de traza, en la carpeta del programa.
+QString RutaTraza();
+
+
+} // namespace ModSolicitudXML

@@ -1,0 +1,232 @@
+#include "Aplicacion.h"
+
+#include "ErroresProcesador.h"
+#include "EstadoDocumento.h"
+#include "ServicioProcesador.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtDebug>
+
+namespace plataforma::procesador {
+
+namespace {
+
+// Las instancias vivas del programa, para unirse a la que ya está en marcha.
+std::vector<std::weak_ptr<Aplicacion>>& vivas()
+{
+    static std::vector<std::weak_ptr<Aplicacion>> lista;
+    return lista;
+}
+
+// Un solo hilo: las conversiones comparten el perfil de LibreOffice y los
+// trabajos llegan a la impresora en el orden en que se pidieron.
+QThreadPool& grupoImpresion()
+{
+    static QThreadPool grupo;
+    grupo.setMaxThreadCount(1);
+    return grupo;
+}
+
+QString nombreFichero(const detalle::EstadoDocumento& d)
+{
+    const QFileInfo info(d.nombre);
+    return info.suffix().isEmpty() ? d.nombre + QStringLiteral(".docx") : d.nombre;
+}
+
+// Copia del documento en una carpeta temporal que queda a cargo de quien la pide.
+QString copiaTemporal(detalle::EstadoDocumento& d)
+{
+    QTemporaryDir carpeta(QDir::temp().filePath(QStringLiteral("ormedal-XXXXXX")));
+    if (!carpeta.isValid())
+        throw errorProcesador(Err::ErrorEscritura);
+    carpeta.setAutoRemove(false);
+    const QString ruta = carpeta.filePath(QFileInfo(nombreFichero(d)).completeBaseName()
+                                          + QStringLiteral(".docx"));
+    try {
+        d.guarda(ruta);
+    } catch (...) {
+        QDir(carpeta.path()).removeRecursively();
+        throw;
+    }
+    return ruta;
+}
+
+} // namespace
+
+// --- aplicación -------------------------------------------------------------------
+
+std::shared_ptr<Aplicacion> Aplicacion::Nueva()
+{
+    if (!servicioProcesador()->instalado())
+        throw errorProcesador(Err::NoSePuedeIniciar);
+    std::shared_ptr<Aplicacion> app(new Aplicacion);
+    auto& lista = vivas();
+    std::erase_if(lista, [](const auto& w) { return w.expired(); });
+    lista.push_back(app);
+    return app;
+}
+
+std::shared_ptr<Aplicacion> Aplicacion::Activa()
+{
+    auto& lista = vivas();
+    for (auto it = lista.rbegin(); it != lista.rend(); ++it)
+        if (auto app = it->lock(); app && !app->m_salida)
+            return app;
+    throw errorProcesador(Err::NoHayInstancia);
+}
+
+Aplicacion::~Aplicacion()
+{
+    // Soltar la instancia sin Quit deja sus documentos abiertos para quien
+    // aún los tenga.
+    for (const auto& d : m_abiertos)
+        d->aplicacion = nullptr;
+}
+
+void Aplicacion::compruebaViva() const
+{
+    if (m_salida)
+        throw errorProcesador(Err::ServidorNoDisponible);
+}
+
+bool Aplicacion::Visible() const
+{
+    compruebaViva();
+    return m_visible;
+}
+
+void Aplicacion::setVisible(bool visible)
+{
+    compruebaViva();
+    m_visible = visible;
+    if (visible)
+        for (const auto& d : m_abiertos)
+            if (!d->mostrado)
+                muestra(*d);
+}
+
+void Aplicacion::muestra(detalle::EstadoDocumento& d)
+{
+    // El procesador de escritorio abre una copia: el documento de aquí
+    // sigue siendo nuestro.
+    servicioProcesador()->muestra(copiaTemporal(d));
+    d.mostrado = true;
+}
+
+Documentos& Aplicacion::Documents()
+{
+    compruebaViva();
+    return m_documentos;
+}
+
+Documento Aplicacion::ActiveDocument()
+{
+    compruebaViva();
+    if (m_abiertos.empty())
+        throw errorProcesador(Err::SinDocumento);
+    return Documento(m_abiertos.back());
+}
+
+Seleccion Aplicacion::Selection()
+{
+    return ActiveDocument().Selection();
+}
+
+void Aplicacion::cierra(const detalle::EstadoDocumento* documento)
+{
+    std::erase_if(m_abiertos, [documento](const EstadoPtr& d) { return d.get() == documento; });
+}
+
+void Aplicacion::Quit(bool guardarCambios)
+{
+    compruebaViva();
+    for (const auto& d : m_abiertos) {
+        if (guardarCambios && !d->ruta.isEmpty())
+            d->guarda(d->ruta);
+        d->cerrado = true;
+        d->aplicacion = nullptr;
+    }
+    m_abiertos.clear();
+    m_salida = true;
+}
+
+void Aplicacion::PrintOut(bool background)
+{
+    auto& d = *ActiveDocument().m_estado;
+    auto servicio = servicioProcesador();
+    servicio->compruebaImpresion();
+    const QString ruta = copiaTemporal(d);
+    const QString titulo = d.nombre;
+    auto trabajo = [servicio, ruta, titulo] {
+        const auto limpia = qScopeGuard([&] { QDir(QFileInfo(ruta).absolutePath()).removeRecursively(); });
+        servicio->imprime(ruta, titulo);
+    };
+    if (!background) {
+        trabajo();
+        return;
+    }
+    grupoImpresion().start([trabajo] {
+        try {
+            trabajo();
+        } catch (const ErrorPrograma& e) {
+            // Ya no hay a quién devolverlo: la llamada volvió hace rato.
+            qWarning().noquote() << "Impresión fallida:" << e.descripcion();
+        }
+    });
+}
+
+QString Aplicacion::Version() const
+{
+    compruebaViva();
+    return servicioProcesador()->version();
+}
+
+void esperaImpresiones()
+{
+    grupoImpresion().waitForDone();
+}
+
+// --- documentos ---------------------------------------------------------------------
+
+Documento Documentos::Add(const QString& plantilla)
+{
+    auto& app = m_aplicacion;
+    app.compruebaViva();
+    auto estado = detalle::EstadoDocumento::abre(plantilla);
+    estado->nombre = QStringLiteral("Documento%1").arg(++app.m_numeroDocumento);
+    estado->aplicacion = &app;
+    app.m_abiertos.push_back(estado);
+    if (app.m_visible)
+        app.muestra(*estado);
+    return Documento(estado);
+}
+
+int Documentos::Count() const
+{
+    m_aplicacion.compruebaViva();
+    return static_cast<int>(m_aplicacion.m_abiertos.size());
+}
+
+Documento Documentos::Item(int indice) const
+{
+    m_aplicacion.compruebaViva();
+    if (indice < 1 || indice > Count())
+        throw errorProcesador(Err::MiembroNoExiste);
+    return Documento(m_aplicacion.m_abiertos[static_cast<size_t>(indice - 1)]);
+}
+
+void Documento::Close(bool guardarCambios)
+{
+    m_estado->compruebaAbierto();
+    if (guardarCambios)
+        Save();
+    if (m_estado->aplicacion)
+        m_estado->aplicacion->cierra(m_estado.get());
+    m_estado->aplicacion = nullptr;
+    m_estado->cerrado = true;
+}
+
+} // namespace plataforma::procesador

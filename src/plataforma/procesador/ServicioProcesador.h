@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace plataforma::procesador {
+
+// Lo que el procesador de textos necesita del sistema: su versión, imprimir
+// un documento y mostrarlo en el procesador de escritorio. El del programa
+// usa LibreOffice y CUPS; las pruebas instalan uno simulado.
+class ServicioProcesador {
+public:
+    virtual ~ServicioProcesador() = default;
+
+    // ¿Se puede arrancar el procesador?
+    virtual bool instalado() = 0;
+    // Versión del procesador ("7.4.7.2"); lanza ErrorPrograma si no hay.
+    virtual QString version() = 0;
+    // Lanza ErrorPrograma si ahora no se podría imprimir (sin procesador, sin
+    // impresora predeterminada): es lo que se comprueba antes de imprimir
+    // en segundo plano.
+    virtual void compruebaImpresion() = 0;
+    // Imprime el documento (DOCX) en la impresora predeterminada y espera a
+    // que el trabajo esté entregado. Puede llamarse fuera del hilo principal.
+    virtual void imprime(const QString& documento, const QString& titulo) = 0;
+    // Abre el documento en el procesador de escritorio, sin esperar.
+    virtual void muestra(const QString& documento) = 0;
+};
+
+// El servicio en uso; sin instalar ninguno, el de LibreOffice.
+std::shared_ptr<ServicioProcesador> servicioProcesador();
+// Un puntero vacío repone el de LibreOffice.
+void instalaServicioProcesador(std::shared_ptr<ServicioProcesador> servicio);
+
+// LibreOffice (soffice) para convertir a PDF y mostrar, lp para imprimir.
+class ServicioLibreOffice : public ServicioProcesador {
+public:
+    bool instalado() override;
+    QString version() override;
+    void compruebaImpresion() override;
+    void imprime(const QString& documento, const QString& titulo) override;
+    void muestra(const QString& documento) override;
+
+    // Convierte un documento a PDF en la carpeta dada; devuelve la ruta del PDF.
+    static QString convierteAPdf(const QString& documento, const QString& carpeta);
+};
+
+// Para las pruebas: guarda lo que se imprime y se muestra, sin procesador ni impresora.
+class ServicioProcesadorSimulado : public ServicioProcesador {
+public:
+    bool hayProcesador = true;
+    bool hayImpresora = true;
+    bool fallaImpresion = false;
+    QString textoVersion = QStringLiteral("7.4.7.2");
+
+    bool instalado() override { return hayProcesador; }
+    QString version() override;
+    void compruebaImpresion() override;
+    void imprime(const QString& documento, const QString& titulo) override;
+    void muestra(const QString& documento) override;
+
+    // Contenido de cada documento impreso y ruta de cada uno mostrado.
+    QList<QByteArray> impresos() const;
+    QStringList mostrados() const;
+
+private:
+    mutable QMutex m_mutex;
+    QList<QByteArray> m_impresos;
+    QStringList m_mostrados;
+};
+
+// Espera a que acaben las impresiones en segundo plano.
+void esperaImpresiones();
+
+} // namespace plataforma::procesador

@@ -1,0 +1,280 @@
+#include "catalogues/Catalogos.h"
+#include "catalogues/ModCargaFicheros.h"
+#include "GuionMensajes.h"
+
+#include "documents/ModSolicitudXML.h"
+#include "plataforma/nucleo/CodePage.h"
+#include "plataforma/nucleo/ErrorPrograma.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace plataforma;
+using namespace ModSolicitudXML;
+
+namespace {
+
+QByteArray lee(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void anadePlaza(RecordsetPtr& rs, int orden, const QString& codigo, const QString& nombre)
+{
+    rs->AddNew();
+    rs->SetValor("IdSolicitud", orden - 1);
+    rs->SetValor("Orden", orden);
+    rs->SetValor("CodConvocatoria", codigo);
+    rs->SetValor("NomConvocatoria", nombre);
+    rs->SetValor("Consejeria", QStringLiteral("Sanidad"));
+    rs->SetValor("Localidad", QStringLiteral("Villanueva (Norva)"));
+    rs->SetValor("CodArea", QStringLiteral("A%1").arg(orden));
+    rs->SetValor("CodZona", QStringLiteral("Z%1").arg(orden));
+    rs->SetValor("Area", QStringLiteral("Área %1").arg(orden));
+    rs->SetValor("Zona", QStringLiteral("Zona %1").arg(orden));
+    rs->SetValor("Demarcacion", QStringLiteral("Demarcación %1").arg(orden));
+    rs->Update();
+}
+
+void anadeCurso(RecordsetPtr& rs, const QString& curso, const QString& centro)
+{
+    rs->AddNew();
+    rs->SetValor("Curso", curso);
+    rs->SetValor("NHoras", 20);
+    rs->SetValor("Ano", 2024);
+    rs->SetValor("Centro", centro);
+    rs->SetValor("IdCurso", rs->RecordCount() - 1);
+    rs->Update();
+}
+
+void anadeDocumento(RecordsetPtr& rs, const QString& documento, const QString& horas,
+                    const QString& centro = QStringLiteral("Hospital General"))
+{
+    rs->AddNew();
+    rs->SetValor("IdDocumento", rs->RecordCount() - 1);
+    rs->SetValor("Documento", documento);
+    rs->SetValor("Horas", horas);
+    rs->SetValor("Fecha", QStringLiteral("01/02/2024"));
+    rs->SetValor("Centro", centro);
+    rs->Update();
+}
+
+QList<QVariantList> filas(RecordsetPtr& rs)
+{
+    QList<QVariantList> todas;
+    if (rs->RecordCount() == 0)
+        return todas;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+        QVariantList fila;
+        for (int c = 0; c < rs->NumCampos(); ++c)
+            fila << rs->Valor(c);
+        todas << fila;
+    }
+    return todas;
+}
+
+const QByteArray Cabecera = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
+
+} // namespace
+
+class TestSolicitudXml : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    RecordsetPtr m_vacantes, m_resultas, m_cursos;
+    // Los documentos son siempre la lista del módulo.
+    RecordsetPtr& m_documentos = ModCargaFicheros::rsDocumentos;
+
+    QString carpeta() const { return m_dir.path() + u'/'; }
+
+    void guarda(const QString& fichero = QStringLiteral("000000000___123A1.xml"))
+    {
+        GuardaSolicitudXML(fichero, carpeta(), m_vacantes, m_resultas, m_cursos);
+    }
+
+    // Lee el fichero en listas nuevas y las deja en los miembros.
+    void relee(const QString& fichero = QStringLiteral("000000000___123A1.xml"))
+    {
+        ModCargaFicheros::CreaRSPlazasSolicitud(m_vacantes);
+        ModCargaFicheros::CreaRSPlazasSolicitud(m_resultas);
+        ModCargaFicheros::CreaRSCursos(m_cursos);
+        ModCargaFicheros::CreaRSDocumentos(m_documentos);
+        CargaSolicitudXML(carpeta(), fichero, m_resultas, m_vacantes, m_cursos);
+    }
+
+    void escribe(const QString& fichero, const QByteArray& contenido)
+    {
+        QFile f(carpeta() + fichero);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+
+private slots:
+    void init()
+    {
+        ModCargaFicheros::CreaRSPlazasSolicitud(m_vacantes);
+        ModCargaFicheros::CreaRSPlazasSolicitud(m_resultas);
+        ModCargaFicheros::CreaRSCursos(m_cursos);
+        ModCargaFicheros::CreaRSDocumentos(m_documentos);
+        QFile::remove(RutaTraza());
+    }
+
+    void listasVaciasDanElTextoMinimo()
+    {
+        GuionMensajes guion;
+        guarda();
+        QCOMPARE(lee(carpeta() + "000000000___123A1.xml"),
+                 Cabecera + "<Plazas><Vacantes></Vacantes><Resultas></Resultas><Cursos></Cursos>"
+                            "<Documentos></Documentos></Plazas>");
+        relee();
+        QCOMPARE(m_vacantes->RecordCount() + m_resultas->RecordCount() + m_cursos->RecordCount()
+                     + m_documentos->RecordCount(),
+                 0);
+    }
+
+    void tresPlazasConSusOnceValores()
+    {
+        GuionMensajes guion;
+        anadePlaza(m_vacantes, 1, "12345", QStringLiteral("Enfermería de urgencias"));
+        anadePlaza(m_vacantes, 2, "00678", QStringLiteral("Quirófano"));
+        anadePlaza(m_vacantes, 3, "99999", QStringLiteral("Atención primaria"));
+        anadePlaza(m_resultas, 1, "55555", QStringLiteral("Pediatría"));
+        anadeCurso(m_cursos, QStringLiteral("Calidad & seguridad"), QStringLiteral("Escuela & Centro"));
+        anadeDocumento(m_documentos, QStringLiteral("Título & diploma"), "20", QStringLiteral("A&B"));
+        const auto vacantes = filas(m_vacantes);
+        guarda();
+        QVERIFY(m_vacantes->Eof());
+        QVERIFY(m_documentos->Eof());
+
+        const QByteArray xml = lee(carpeta() + "000000000___123A1.xml");
+        QVERIFY(xml.contains("<Plaza><CodConvocatoria>12345</CodConvocatoria><NomConvocatoria>"));
+        QVERIFY(xml.contains("<Orden>1</Orden><Localidad>"));
+
+        relee();
+        QCOMPARE(filas(m_vacantes), vacantes);
+        QCOMPARE(m_vacantes->RecordCount(), 3);
+        m_vacantes->MoveLast();
+        QCOMPARE(m_vacantes->Valor("Orden").typeId(), QMetaType::LongLong);
+        QCOMPARE(m_vacantes->Valor("IdSolicitud").toLongLong(), 2);
+        QCOMPARE(m_resultas->RecordCount(), 1);
+        // En el nombre y el centro de cursos y documentos, el "&" queda en blanco.
+        m_cursos->MoveFirst();
+        QCOMPARE(m_cursos->Valor("Curso").toString(), QStringLiteral("Calidad   seguridad"));
+        QCOMPARE(m_cursos->Valor("Centro").toString(), QStringLiteral("Escuela   Centro"));
+        QCOMPARE(m_cursos->Valor("NHoras").toLongLong(), 20);
+        m_documentos->MoveFirst();
+        QCOMPARE(m_documentos->Valor("Documento").toString(), QStringLiteral("Título   diploma"));
+        QCOMPARE(m_documentos->Valor("Centro").toString(), QStringLiteral("A B"));
+    }
+
+    void textoDelUsuarioIdaYVuelta_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("menor que") << QStringLiteral("a < b > c");
+        QTest::newRow("ampersand") << QStringLiteral("I+D & más");
+        QTest::newRow("comillas") << QStringLiteral("\"uno\" 'dos'");
+        QTest::newRow("fuera de latin-1") << QStringLiteral("Precio 5 € — ok");
+        QTest::newRow("fuera del plano básico") << QString::fromUtf8("clave \xF0\x9D\x84\x9E");
+        QTest::newRow("saltos de línea") << QStringLiteral("línea\r\nsegunda\rtercera");
+        QTest::newRow("solo blancos") << QStringLiteral("   ");
+        QTest::newRow("acentos") << QStringLiteral("Peña, Ñ, ü");
+    }
+
+    void textoDelUsuarioIdaYVuelta()
+    {
+        QFETCH(QString, texto);
+        GuionMensajes guion;
+        anadePlaza(m_vacantes, 1, "12345", texto);
+        anadeDocumento(m_documentos, QStringLiteral("Informe"), texto.left(6), QStringLiteral("C"));
+        guarda();
+        QVERIFY(!QFile::exists(RutaTraza()));
+        // Todo el fichero es ISO-8859-1: ningún byte de UTF-8 ni signos de sustitución.
+        const QByteArray xml = lee(carpeta() + "000000000___123A1.xml");
+        QVERIFY(xml.startsWith(Cabecera));
+        QCOMPARE(QString::fromLatin1(xml).toLatin1(), xml);
+        QVERIFY(!xml.contains("\xC3"));
+        relee();
+        m_vacantes->MoveFirst();
+        QCOMPARE(m_vacantes->Valor("NomConvocatoria").toString(), texto);
+        m_documentos->MoveFirst();
+        QCOMPARE(m_documentos->Valor("Horas").toString(), texto.left(6));
+    }
+
+    void textoQueNoPuedeSerXmlVaATraza()
+    {
+        escribe(QStringLiteral("000000000___123A1.xml"), "anterior");
+        anadeCurso(m_cursos, QStringLiteral("Control \x01 raro"), QStringLiteral("Centro"));
+        {
+            GuionMensajes guion;
+            guion.espera(QStringLiteral("Formato erróneo de XML"), Respuesta::Aceptar, Icono::Exclamacion,
+                         QStringLiteral("Error de XML"));
+            guarda();
+        }
+        QCOMPARE(lee(carpeta() + "000000000___123A1.xml"), QByteArray("anterior"));
+        const QByteArray traza = lee(RutaTraza());
+        QVERIFY(traza.startsWith(Cabecera + "<Plazas>"));
+        QVERIFY(traza.endsWith("</Plazas>\r\n"));
+        QVERIFY(traza.contains(HaciaAnsi(QStringLiteral("Control \x01 raro"))));
+        QFile::remove(RutaTraza());
+    }
+
+    void hijoQueFaltaPasaElErrorConLoLeidoHastaAhi()
+    {
+        escribe(QStringLiteral("incompleta.xml"),
+                Cabecera + "<Plazas><Vacantes>"
+                           "<Plaza><CodConvocatoria>11111</CodConvocatoria><NomConvocatoria>A</NomConvocatoria>"
+                           "<Orden>1</Orden><Localidad>L</Localidad><Consejeria>C</Consejeria>"
+                           "<IdSolicitud>0</IdSolicitud><CodArea>1</CodArea><CodZona>2</CodZona>"
+                           "<Demarcacion>D</Demarcacion><Area>Ar</Area><Zona>Z</Zona></Plaza>"
+                           "<Plaza><CodConvocatoria>22222</CodConvocatoria><NomConvocatoria>B</NomConvocatoria>"
+                           "<Orden>2</Orden><Localidad>L</Localidad><Consejeria>C</Consejeria>"
+                           "<IdSolicitud>1</IdSolicitud><CodArea>1</CodArea><CodZona>2</CodZona>"
+                           "<Demarcacion>D</Demarcacion><Area>Ar</Area></Plaza>"
+                           "</Vacantes><Resultas></Resultas><Cursos></Cursos><Documentos></Documentos></Plazas>");
+        try {
+            relee(QStringLiteral("incompleta.xml"));
+            QFAIL("un hijo que falta debe ser un error");
+        } catch (const ErrorPrograma& e) {
+            QCOMPARE(e.numero(), 91);
+        }
+        QCOMPARE(m_vacantes->RecordCount(), 2);
+        m_vacantes->MoveFirst();
+        QCOMPARE(m_vacantes->Valor("Zona").toString(), QStringLiteral("Z"));
+    }
+
+    void elementoVacioEnCampoEnteroEsError13()
+    {
+        escribe(QStringLiteral("vacio.xml"),
+                Cabecera + "<Plazas><Vacantes></Vacantes><Resultas></Resultas><Cursos><CursoRealizado>"
+                           "<Curso>X</Curso><NHoras></NHoras><Ano>2020</Ano><Centro>C</Centro><IdCurso>0</IdCurso>"
+                           "</CursoRealizado></Cursos><Documentos></Documentos></Plazas>");
+        try {
+            relee(QStringLiteral("vacio.xml"));
+            QFAIL("un número vacío debe ser un error");
+        } catch (const ErrorPrograma& e) {
+            QCOMPARE(e.numero(), 13);
+        }
+    }
+
+    void ficheroQueFaltaOMalFormadoNoCargaNada_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::newRow("falta") << QByteArray();
+        QTest::newRow("mal formado") << QByteArray("<Plazas><Vacantes></Plazas>");
+    }
+
+    void ficheroQueFaltaOMalFormadoNoCargaNada()
+    {
+        QFETCH(QByteArray, contenido);
+        GuionMensajes guion;
+        if (!contenido.isEmpty())
+            escribe(QStringLiteral("roto.xml"), contenido);
+        relee(QStringLiteral("roto.xml"));
+        QCOMPARE(m_vacantes->RecordCount() + m_cursos->RecordCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSolicitudXml)
+#include "tst_solicitud_xml.moc"

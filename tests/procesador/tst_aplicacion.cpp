@@ -1,0 +1,140 @@
+#include "DocxPrueba.h"
+
+#include "plataforma/nucleo/ErrorPrograma.h"
+#include "plataforma/procesador/Aplicacion.h"
+#include "plataforma/procesador/Paquete.h"
+#include "plataforma/procesador/ServicioProcesador.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+using namespace plataforma;
+using namespace plataforma::procesador;
+
+namespace {
+
+int numeroDeError(const std::function<void()>& paso)
+{
+    try {
+        paso();
+    } catch (const ErrorPrograma& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestAplicacion : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<ServicioProcesadorSimulado> m_servicio;
+    QString m_plantilla;
+
+private slots:
+    void initTestCase()
+    {
+        m_plantilla = m_dir.filePath(QStringLiteral("PlantillaW97.dot"));
+        docx_prueba::creaDocx(m_plantilla, docx_prueba::parrafo(QStringLiteral("-&R&-")));
+    }
+
+    void init()
+    {
+        m_servicio = std::make_shared<ServicioProcesadorSimulado>();
+        instalaServicioProcesador(m_servicio);
+    }
+
+    void cleanup() { instalaServicioProcesador({}); }
+
+    void sinProcesadorNoArranca()
+    {
+        m_servicio->hayProcesador = false;
+        QCOMPARE(numeroDeError([] { Aplicacion::Nueva(); }), 429);
+    }
+
+    void unirseALaInstanciaViva()
+    {
+        QCOMPARE(numeroDeError([] { Aplicacion::Activa(); }), 429);
+        auto app = Aplicacion::Nueva();
+        QCOMPARE(Aplicacion::Activa(), app);
+        QCOMPARE(app->Version(), QStringLiteral("7.4.7.2"));
+        app->Quit();
+        // Tras salir, la instancia ya no responde ni se puede unir uno a ella.
+        QCOMPARE(numeroDeError([&] { app->Documents(); }), 462);
+        QCOMPARE(numeroDeError([] { Aplicacion::Activa(); }), 429);
+    }
+
+    void documentoActivoYCierre()
+    {
+        auto app = Aplicacion::Nueva();
+        QCOMPARE(numeroDeError([&] { app->ActiveDocument(); }), 4248);
+        Documento uno = app->Documents().Add(m_plantilla);
+        Documento dos = app->Documents().Add(m_plantilla);
+        QCOMPARE(app->ActiveDocument().Name(), QStringLiteral("Documento2"));
+        dos.Close(false);
+        QCOMPARE(app->ActiveDocument().Name(), QStringLiteral("Documento1"));
+        QCOMPARE(numeroDeError([&] { dos.Tables(); }), 5825);
+        const QString guardado = m_dir.filePath(QStringLiteral("uno.doc"));
+        uno.SaveAs(guardado);
+        app->Selection().TypeText(QStringLiteral("cambio "));
+        app->Quit(true);
+        Documento relee = Aplicacion::Nueva()->Documents().Add(guardado);
+        QCOMPARE(relee.Content().Text(), QStringLiteral("cambio -&R&-"));
+    }
+
+    void imprimeElDocumentoTalComoEsta()
+    {
+        auto app = Aplicacion::Nueva();
+        Documento doc = app->Documents().Add(m_plantilla);
+        doc.SaveAs(m_dir.filePath(QStringLiteral("guardado.doc")));
+        app->Selection().TypeText(QStringLiteral("sin guardar "));
+        app->PrintOut(true);
+        esperaImpresiones();
+        QCOMPARE(m_servicio->impresos().size(), 1);
+        const QString impreso = m_dir.filePath(QStringLiteral("impreso.docx"));
+        QFile f(impreso);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(m_servicio->impresos().first());
+        f.close();
+        QCOMPARE(app->Documents().Add(impreso).Content().Text(), QStringLiteral("sin guardar -&R&-"));
+    }
+
+    void loQueImpideImprimirSeDiceEnLaLlamada()
+    {
+        auto app = Aplicacion::Nueva();
+        QCOMPARE(numeroDeError([&] { app->PrintOut(); }), 4248);
+        app->Documents().Add(m_plantilla);
+        m_servicio->hayImpresora = false;
+        try {
+            app->PrintOut(true);
+            QFAIL("sin impresora debe fallar");
+        } catch (const ErrorPrograma& e) {
+            QCOMPARE(e.descripcion(), QStringLiteral("No hay ninguna impresora predeterminada."));
+        }
+        m_servicio->hayImpresora = true;
+        m_servicio->fallaImpresion = true;
+        QCOMPARE(numeroDeError([&] { app->PrintOut(false); }), 4198);
+        QVERIFY(m_servicio->impresos().isEmpty());
+    }
+
+    void visibleAbreLosDocumentosEnElEscritorio()
+    {
+        auto app = Aplicacion::Nueva();
+        app->Documents().Add(m_plantilla);
+        QVERIFY(m_servicio->mostrados().isEmpty());
+        app->setVisible(true);
+        QCOMPARE(m_servicio->mostrados().size(), 1);
+        QVERIFY(QFile::exists(m_servicio->mostrados().first()));
+        app->setVisible(true);
+        QCOMPARE(m_servicio->mostrados().size(), 1);
+        app->Documents().Add(m_plantilla);
+        QCOMPARE(m_servicio->mostrados().size(), 2);
+        for (const QString& ruta : m_servicio->mostrados())
+            QDir(QFileInfo(ruta).absolutePath()).removeRecursively();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAplicacion)
+#include "tst_aplicacion.moc"

@@ -1,0 +1,383 @@
+#include "DocxPrueba.h"
+
+#include "plataforma/nucleo/ErrorPrograma.h"
+#include "plataforma/procesador/Aplicacion.h"
+#include "plataforma/procesador/Paquete.h"
+#include "plataforma/procesador/ServicioProcesador.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <functional>
+
+using namespace plataforma;
+using namespace plataforma::procesador;
+using namespace docx_prueba;
+
+namespace {
+
+int numeroDeError(const std::function<void()>& paso)
+{
+    try {
+        paso();
+    } catch (const ErrorPrograma& e) {
+        return e.numero();
+    }
+    return 0;
+}
+
+// BMP de 24 bits de ancho × alto píxeles, a 96 ppp.
+QByteArray bmp(int ancho, int alto)
+{
+    const int fila = (ancho * 3 + 3) & ~3;
+    QByteArray b(54 + fila * alto, '\0');
+    auto* d = reinterpret_cast<uchar*>(b.data());
+    d[0] = 'B';
+    d[1] = 'M';
+    qToLittleEndian<quint32>(quint32(b.size()), d + 2);
+    qToLittleEndian<quint32>(54, d + 10);
+    qToLittleEndian<quint32>(40, d + 14);
+    qToLittleEndian<qint32>(ancho, d + 18);
+    qToLittleEndian<qint32>(alto, d + 22);
+    qToLittleEndian<quint16>(1, d + 26);
+    qToLittleEndian<quint16>(24, d + 28);
+    qToLittleEndian<qint32>(3780, d + 38);
+    qToLittleEndian<qint32>(3780, d + 42);
+    return b;
+}
+
+} // namespace
+
+class TestDocumento : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<ServicioProcesadorSimulado> m_servicio;
+    std::shared_ptr<Aplicacion> m_app;
+
+    QString ruta(const QString& nombre) const { return m_dir.filePath(nombre); }
+
+    Documento abre(const QString& cuerpo)
+    {
+        const QString plantilla = ruta(QStringLiteral("plantilla.dot"));
+        creaDocx(plantilla, cuerpo);
+        return m_app->Documents().Add(plantilla);
+    }
+
+    QByteArray xmlGuardado(const QString& fichero)
+    {
+        return Paquete::lee(fichero).parte(QStringLiteral("word/document.xml"));
+    }
+
+    // El texto de cada celda de una tabla, por filas.
+    static QList<QStringList> celdas(Documento& doc, int indice)
+    {
+        QList<QStringList> filas;
+        Tabla t = doc.Tables(indice);
+        for (int i = 1; i <= t.Rows().Count(); ++i) {
+            QStringList fila;
+            for (int j = 1;; ++j) {
+                if (numeroDeError([&] { t.Cell(i, j).Select(); }) != 0)
+                    break;
+                fila << doc.Selection().Text();
+            }
+            filas << fila;
+        }
+        return filas;
+    }
+
+private slots:
+    void init()
+    {
+        m_servicio = std::make_shared<ServicioProcesadorSimulado>();
+        instalaServicioProcesador(m_servicio);
+        m_app = Aplicacion::Nueva();
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        instalaServicioProcesador({});
+    }
+
+    void marcadorSeleccionadoSeSustituyeAlEscribir()
+    {
+        Documento doc = abre(QStringLiteral(
+            "<w:p><w:r><w:t xml:space=\"preserve\">DNI: </w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"DNICAB\"/>"
+            "<w:r><w:rPr><w:b/></w:rPr><w:t>XXXXXXXXX</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>"
+            "<w:r><w:t xml:space=\"preserve\"> fin</w:t></w:r></w:p>"
+            "<w:p><w:bookmarkStart w:id=\"1\" w:name=\"BORRADOR\"/><w:bookmarkEnd w:id=\"1\"/></w:p>"));
+        doc.Bookmarks(QStringLiteral("DNICAB")).Select();
+        QCOMPARE(m_app->Selection().Text(), QStringLiteral("XXXXXXXXX"));
+        m_app->Selection().TypeText(QStringLiteral("12345678Z"));
+        m_app->ActiveDocument().Bookmarks(QStringLiteral("borrador")).Select();
+        m_app->Selection().TypeText(QStringLiteral("BORRADOR"));
+        QCOMPARE(doc.Content().Text(), QStringLiteral("DNI: 12345678Z fin\rBORRADOR"));
+        // Lo escrito toma el formato de lo que sustituye.
+        doc.Bookmarks(QStringLiteral("DNICAB")).Select();
+        QVERIFY(m_app->Selection().Font().Bold());
+    }
+
+    void camposLeidosTrasGuardarYReabrir_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("sencillo") << QStringLiteral("García Núñez");
+        QTest::newRow("caracteres de XML") << QStringLiteral("a < b & \"c\" > 'd'");
+        QTest::newRow("espacios en los extremos") << QStringLiteral("  C/ Mayor, 5  ");
+        QTest::newRow("varias líneas") << QStringLiteral("primera\r\nsegunda\tcon tabulador");
+        QTest::newRow("vacío") << QString();
+    }
+
+    void camposLeidosTrasGuardarYReabrir()
+    {
+        QFETCH(QString, valor);
+        Documento doc = abre(QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">Nombre: </w:t></w:r>%1"
+                                            "<w:r><w:t xml:space=\"preserve\"> Activo: </w:t></w:r>%2%3</w:p>")
+                                 .arg(campoTexto(QStringLiteral("NOMBRE"), QStringLiteral("     ")),
+                                      casilla(QStringLiteral("ACTIVO"), false),
+                                      casilla(QStringLiteral("OTRAS"), true)));
+        doc.FormFields(QStringLiteral("NOMBRE")).setResult(valor);
+        doc.FormFields(QStringLiteral("ACTIVO")).CheckBox().setValue(true);
+        doc.FormFields(QStringLiteral("OTRAS")).CheckBox().setValue(false);
+        const QString guardado = ruta(QStringLiteral("000000000___123A1.doc"));
+        doc.SaveAs(guardado);
+        doc.Close();
+
+        Documento otro = m_app->Documents().Add(guardado);
+        QCOMPARE(otro.FormFields(QStringLiteral("NOMBRE")).Result(), valor);
+        QCOMPARE(otro.FormFields(QStringLiteral("ACTIVO")).CheckBox().Value(), true);
+        QCOMPARE(otro.FormFields(QStringLiteral("OTRAS")).CheckBox().Value(), false);
+        // El texto del campo conserva el formato que tenía su resultado.
+        QVERIFY(xmlGuardado(guardado).contains("<w:rPr><w:b /></w:rPr>")
+                || xmlGuardado(guardado).contains("<w:rPr><w:b/></w:rPr>") || valor.isEmpty());
+        QCOMPARE(otro.FullName(), QString());
+    }
+
+    void miembroQueNoExisteEsError5941_data()
+    {
+        QTest::addColumn<std::function<void(Documento&)>>("paso");
+        QTest::newRow("campo") << std::function<void(Documento&)>(
+            [](Documento& d) { d.FormFields(QStringLiteral("NOEXISTE")).setResult(QStringLiteral("x")); });
+        QTest::newRow("marcador") << std::function<void(Documento&)>(
+            [](Documento& d) { d.Bookmarks(QStringLiteral("FECHAIMPR")).Select(); });
+        QTest::newRow("tabla") << std::function<void(Documento&)>([](Documento& d) { d.Tables(2); });
+        QTest::newRow("tabla 0") << std::function<void(Documento&)>([](Documento& d) { d.Tables(0); });
+        QTest::newRow("celda") << std::function<void(Documento&)>([](Documento& d) { d.Tables(1).Cell(3, 1).Select(); });
+        QTest::newRow("columna de celda") << std::function<void(Documento&)>(
+            [](Documento& d) { d.Tables(1).Cell(1, 3); });
+        QTest::newRow("fila") << std::function<void(Documento&)>([](Documento& d) { d.Tables(1).Rows(5); });
+        QTest::newRow("columna") << std::function<void(Documento&)>([](Documento& d) { d.Tables(1).Columns(3); });
+    }
+
+    void miembroQueNoExisteEsError5941()
+    {
+        QFETCH(std::function<void(Documento&)>, paso);
+        Documento doc = abre(tabla({{"a", "b"}, {"c", "d"}}, {2000, 3000}) + parrafo("x"));
+        QCOMPARE(numeroDeError([&] { paso(doc); }), 5941);
+    }
+
+    void filasAnadidasYCeldasEscritas()
+    {
+        Documento doc = abre(parrafo("Cursos") + tabla({{"Curso", "N Horas", "Año", "Centro"}}, {4000, 1000, 1000, 3000})
+                             + parrafo("-&C&-"));
+        Tabla t = doc.Tables(1);
+        const QStringList cursos{"Primeros auxilios", "Inglés"};
+        int fila = 1;
+        for (const QString& curso : cursos) {
+            t.Rows().Add();
+            t.Cell(fila + 1, 1).Select();
+            m_app->Selection().TypeText(curso);
+            t.Cell(fila + 1, 2).Select();
+            m_app->Selection().TypeText(QStringLiteral("20"));
+            ++fila;
+        }
+        QCOMPARE(t.Rows().Count(), 3);
+        QCOMPARE(celdas(doc, 1),
+                 (QList<QStringList>{{"Curso", "N Horas", "Año", "Centro"},
+                                     {"Primeros auxilios", "20", "", ""},
+                                     {"Inglés", "20", "", ""}}));
+        // La fila nueva copia el formato de la última, pero no su texto en negrita.
+        t.Cell(2, 1).Select();
+        QVERIFY(!m_app->Selection().Font().Bold());
+        QCOMPARE(t.Rows(3).Height(), 20.0);
+        QCOMPARE(t.Cell(3, 4).Width(), 150.0);
+    }
+
+    void celdasUnidasEnLaCabecera()
+    {
+        Documento doc = abre(tabla({{"", "", "", "", ""}}, {800, 1200, 2000, 2000, 2000}) + parrafo(""));
+        Tabla t = doc.Tables(1);
+        t.Rows().Add();
+        t.Cell(1, 3).Select();
+        m_app->Selection().MoveRight(Unidad::Caracter, 1, Extension::Extender);
+        QCOMPARE(m_app->Selection().Cells().Count(), 2);
+        m_app->Selection().Cells().Merge();
+        m_app->Selection().TypeText(QStringLiteral("PUESTO DE TRABAJO"));
+        QCOMPARE(celdas(doc, 1), (QList<QStringList>{{"", "", "PUESTO DE TRABAJO", ""}, {"", "", "", "", ""}}));
+        QCOMPARE(t.Cell(1, 3).Width(), 200.0);
+        QCOMPARE(t.Columns().Count(), 5);
+    }
+
+    void continuacionEnElMarcadorConSaltoYTablaNueva()
+    {
+        Documento doc = abre(tabla({{"Curso", "N Horas"}, {"x", "y"}}, {5000, 1500})
+                             + parrafo("Siguiente apartado") + parrafo("-&C&-") + parrafo("-&D&-"));
+        Seleccion sel = m_app->Selection();
+        Busqueda& f = sel.Find();
+        f.ClearFormatting();
+        f.Text = QStringLiteral("-&C&-");
+        f.Replacement.Text = QString();
+        f.Forward = true;
+        f.Wrap = Ajuste::Continuar;
+        QVERIFY(f.Execute());
+        QCOMPARE(sel.Text(), QStringLiteral("-&C&-"));
+        sel.Collapse(Colapso::AlInicio);
+        sel.TypeText(QStringLiteral("\r\n"));
+        sel.MoveUp(Unidad::Linea, 1);
+        sel.InsertBreak(Salto::Pagina);
+        Tabla nueva = doc.Tables().Add(sel.Range(), 1, 2);
+        nueva.Borders().setEnable(true);
+        const QStringList cabeceras{"Curso", "N Horas"};
+        for (int j = 1; j <= 2; ++j) {
+            nueva.Cell(1, j).Select();
+            sel.TypeText(cabeceras[j - 1]);
+            nueva.Columns(j).setWidth(doc.Tables(1).Cell(2, j).Width());
+        }
+        nueva.Select();
+        sel.Font().setBold(false);
+
+        QCOMPARE(doc.Tables().Count(), 2);
+        QCOMPARE(celdas(doc, 2), (QList<QStringList>{{"Curso", "N Horas"}}));
+        QCOMPARE(doc.Tables(2).Columns(1).Width(), 250.0);
+        QCOMPARE(doc.Tables(2).Columns(2).Width(), 75.0);
+        QVERIFY(doc.Tables(2).Borders().Enable());
+        QVERIFY(!doc.Tables(1).Borders().Enable());
+        // Orden del cuerpo: la tabla modelo, el salto, la tabla nueva y, tras
+        // ella, el marcador en su párrafo.
+        const QByteArray xml = [&] {
+            doc.SaveAs(ruta(QStringLiteral("continuacion.doc")));
+            return xmlGuardado(ruta(QStringLiteral("continuacion.doc")));
+        }();
+        const auto salto = xml.indexOf("w:type=\"page\"");
+        const auto segunda = xml.indexOf("<w:tbl>", xml.indexOf("</w:tbl>"));
+        const auto marcador = xml.indexOf("-&amp;C&amp;-");
+        QVERIFY(xml.indexOf("</w:tbl>") < salto);
+        QVERIFY(salto < segunda);
+        QVERIFY(segunda < marcador);
+        QCOMPARE(doc.Content().Text(), QStringLiteral("Curso\rN Horas\rx\ry\rSiguiente apartado\r\f\r"
+                                                      "Curso\rN Horas\r\r-&C&-\r-&D&-"));
+
+        // Antes de imprimir, cada marcador queda en un blanco.
+        for (const QString& marca : {QStringLiteral("-&C&-"), QStringLiteral("-&D&-")}) {
+            f.ClearFormatting();
+            f.Text = marca;
+            f.Replacement.Text = QStringLiteral(" ");
+            f.Wrap = Ajuste::Continuar;
+            QVERIFY(f.Execute());
+            QVERIFY(f.Execute(Reemplazo::Todos));
+        }
+        QVERIFY(!doc.Content().Text().contains(QLatin1String("-&")));
+        QVERIFY(doc.Content().Text().endsWith(QLatin1String("Siguiente apartado\r\f\rCurso\rN Horas\r\r \r ")));
+        f.Text = QStringLiteral("-&R&-");
+        QVERIFY(!f.Execute());
+    }
+
+    void continuacionSinMarcadorBajandoDesdeLaUltimaCelda()
+    {
+        Documento doc = abre(tabla({{"NºDocumento", "Documento"}, {"", ""}}, {1500, 6000}) + parrafo("")
+                             + tabla({{"Orden", "Código"}}, {1000, 1000}) + parrafo(""));
+        Tabla t = doc.Tables(1);
+        t.Rows().Add();
+        t.Cell(3, 2).Select();
+        Seleccion sel = m_app->Selection();
+        sel.TypeText(QStringLiteral("Título"));
+        QCOMPARE(sel.MoveDown(Unidad::Linea, 1), 1);
+        sel.InsertBreak(Salto::Pagina);
+        Tabla nueva = doc.Tables().Add(sel.Range(), 1, 2);
+        nueva.Cell(1, 1).Select();
+        sel.TypeText(QStringLiteral("NºDocumento"));
+        QCOMPARE(doc.Tables().Count(), 3);
+        QCOMPARE(celdas(doc, 2), (QList<QStringList>{{"NºDocumento", ""}}));
+        QCOMPARE(celdas(doc, 3), (QList<QStringList>{{"Orden", "Código"}}));
+
+        // Desde la última celda, un carácter a la derecha sale de la tabla.
+        doc.Tables(3).Cell(1, 2).Select();
+        sel.Collapse(Colapso::AlFinal);
+        QCOMPARE(sel.MoveRight(Unidad::Caracter, 1), 1);
+        sel.TypeText(QStringLiteral("\r\nfin"));
+        QVERIFY(doc.Content().Text().endsWith(QStringLiteral("\rOrden\rCódigo\r\rfin")));
+    }
+
+    void imagenEnLineaDesdeUnMapaDeBits()
+    {
+        const QString imagen = ruta(QStringLiteral("2026121514050905.bmp"));
+        QFile f(imagen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bmp(400, 78));
+        f.close();
+        Documento doc = abre(tabla({{""}}, {9000}) + parrafo(""));
+        doc.Tables(2 - 1).Cell(1, 1).Select();
+        Seleccion sel = m_app->Selection();
+        sel.TypeText(QStringLiteral("\r\n"));
+        sel.InlineShapes().AddPicture(imagen, false, true);
+        sel.ParagraphFormat().setAlignment(Alineacion::Centro);
+        sel.TypeText(QStringLiteral("\r\n"));
+        QVERIFY(QFile::remove(imagen));
+        QCOMPARE(sel.ParagraphFormat().Alignment(), Alineacion::Centro);
+
+        const QString guardado = ruta(QStringLiteral("imagen.doc"));
+        doc.SaveAs(guardado);
+        const Paquete p = Paquete::lee(guardado);
+        QCOMPARE(p.parte(QStringLiteral("word/media/imagen1.bmp")), bmp(400, 78));
+        QVERIFY(p.parte(QStringLiteral("[Content_Types].xml")).contains("Extension=\"bmp\""));
+        QVERIFY(p.parte(QStringLiteral("word/_rels/document.xml.rels")).contains("media/imagen1.bmp"));
+        const QByteArray xml = p.parte(QStringLiteral("word/document.xml"));
+        // 400 × 78 píxeles a 96 ppp, en EMU.
+        QVERIFY(xml.contains("cx=\"3810000\" cy=\"742950\""));
+        QVERIFY(xml.contains("<w:jc w:val=\"center\""));
+        QVERIFY(xml.contains("xmlns:wp="));
+
+        QCOMPARE(numeroDeError([&] { sel.InlineShapes().AddPicture(imagen); }), 5152);
+        QCOMPARE(numeroDeError([&] { sel.InlineShapes().AddPicture(guardado); }), 5152);
+    }
+
+    void fuenteDeLaTablaYTextoEscritoDespues()
+    {
+        Documento doc = abre(parrafo("") );
+        Seleccion sel = m_app->Selection();
+        Tabla t = doc.Tables().Add(sel.Range(), 1, 3);
+        t.Select();
+        sel.Font().setSize(8);
+        t.Cell(1, 2).Select();
+        sel.TypeText(QStringLiteral("Orden\r\npreferencia"));
+        t.Cell(1, 2).Select();
+        QCOMPARE(sel.Font().Size(), 8.0);
+        QCOMPARE(sel.Text(), QStringLiteral("Orden\rpreferencia"));
+    }
+
+    void guardarEnCarpetaInexistenteNoDejaFichero()
+    {
+        Documento doc = abre(parrafo("x"));
+        const QString destino = ruta(QStringLiteral("no/existe/solicitud.doc"));
+        QVERIFY(numeroDeError([&] { doc.SaveAs(destino); }) != 0);
+        QVERIFY(!QFile::exists(destino));
+        QCOMPARE(doc.FullName(), QString());
+        // Un documento sin guardar no se puede guardar sin nombre.
+        QCOMPARE(numeroDeError([&] { doc.Save(); }), 4248);
+    }
+
+    void plantillaQueNoExisteOQueNoEsDocumento()
+    {
+        QCOMPARE(numeroDeError([&] { m_app->Documents().Add(ruta(QStringLiteral("falta.dot"))); }), 5174);
+        QFile f(ruta(QStringLiteral("texto.dot")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no soy un zip");
+        f.close();
+        QCOMPARE(numeroDeError([&] { m_app->Documents().Add(f.fileName()); }), 5792);
+        QCOMPARE(m_app->Documents().Count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDocumento)
+#include "tst_documento.moc"

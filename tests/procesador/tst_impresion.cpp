@@ -1,0 +1,139 @@
+#include "plataforma/nucleo/ErrorPrograma.h"
+#include "plataforma/procesador/Aplicacion.h"
+#include "plataforma/procesador/ServicioProcesador.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUuid>
+
+using namespace plataforma::procesador;
+
+namespace {
+
+QString ejecuta(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    auto entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(entorno);
+    p.start(programa, argumentos);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// La carpeta donde cups-pdf deja los trabajos del usuario, según su configuración.
+QString carpetaCupsPdf()
+{
+    QString salida = QStringLiteral("/var/spool/cups-pdf/${USER}");
+    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
+    if (conf.open(QIODevice::ReadOnly))
+        for (const QString& linea : QString::fromUtf8(conf.readAll()).split(u'\n'))
+            if (linea.startsWith(QLatin1String("Out ")))
+                salida = linea.mid(4).trimmed();
+    salida.replace(QLatin1String("${HOME}"), QDir::homePath());
+    salida.replace(QLatin1String("${USER}"), qEnvironmentVariable("USER", QStringLiteral("root")));
+    return salida;
+}
+
+} // namespace
+
+class TestImpresion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void versionMayorDeLibreOffice()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QSKIP("Sin LibreOffice");
+        instalaServicioProcesador({});
+        const QString version = Aplicacion::Nueva()->Version();
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+(\\.\\d+)+$")).match(version).hasMatch(),
+                 qPrintable(version));
+        QVERIFY(version.section(u'.', 0, 0).toInt() > 0);
+    }
+
+    void sinImpresoraPredeterminadaFallaEnLaLlamada()
+    {
+        for (const char* programa : {"soffice", "lpstat"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty())
+                QSKIP("Faltan LibreOffice o CUPS");
+        // Un servidor de impresión que no existe: no hay destino predeterminado.
+        const QByteArray servidor = qgetenv("CUPS_SERVER");
+        const QByteArray printer = qgetenv("PRINTER");
+        const QByteArray lpdest = qgetenv("LPDEST");
+        qputenv("CUPS_SERVER", "/nonexistent/ormedal-cups.sock");
+        qunsetenv("PRINTER");
+        qunsetenv("LPDEST");
+        const auto repone = qScopeGuard([&] {
+            servidor.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", servidor);
+            if (!printer.isNull())
+                qputenv("PRINTER", printer);
+            if (!lpdest.isNull())
+                qputenv("LPDEST", lpdest);
+        });
+        instalaServicioProcesador({});
+        auto app = Aplicacion::Nueva();
+        app->Documents().Add(QStringLiteral(ORMEDAL_CARPETA_PROGRAMA "/ficheros/DOT_11111/PlantillaWXP.dot"));
+        try {
+            app->PrintOut(true);
+            QFAIL("sin impresora debe fallar en la llamada");
+        } catch (const plataforma::ErrorPrograma& e) {
+            QCOMPARE(e.descripcion(), QStringLiteral("No hay ninguna impresora predeterminada."));
+        }
+    }
+
+    void trabajoRealEnLaColaPdf()
+    {
+        for (const char* programa : {"soffice", "lp", "lpstat", "pdftotext"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty())
+                QSKIP("Faltan LibreOffice, CUPS o pdftotext");
+        // Solo se imprime si el destino predeterminado es una cola PDF: nunca
+        // en una impresora de verdad.
+        const auto destino = QRegularExpression(QStringLiteral("system default destination: (\\S+)"))
+                                 .match(ejecuta(QStringLiteral("lpstat"), {QStringLiteral("-d")}));
+        if (!destino.hasMatch()
+            || !ejecuta(QStringLiteral("lpstat"), {QStringLiteral("-v"), destino.captured(1)})
+                    .contains(QLatin1String("cups-pdf:")))
+            QSKIP("El destino predeterminado no es una cola de cups-pdf (scripts/cups-pruebas.sh)");
+
+        instalaServicioProcesador({});
+        QTemporaryDir dir;
+        const QString marca = QUuid::createUuid().toString(QUuid::Id128).left(12);
+        auto app = Aplicacion::Nueva();
+        Documento doc = app->Documents().Add(
+            QStringLiteral(ORMEDAL_CARPETA_PROGRAMA "/ficheros/DOT_11111/PlantillaWXP.dot"));
+        doc.SaveAs(dir.filePath(QStringLiteral("Impresion%1.doc").arg(marca)));
+        doc.FormFields(QStringLiteral("NOMBRE")).setResult(QStringLiteral("Prueba %1").arg(marca));
+        app->PrintOut(true);
+        esperaImpresiones();
+        doc.Close();
+        app->Quit();
+
+        // cups-pdf escribe el PDF por su cuenta, un poco después de aceptar el trabajo.
+        const QDir salida(carpetaCupsPdf());
+        QDeadlineTimer limite(120000);
+        QString pdf;
+        while (pdf.isEmpty() && !limite.hasExpired()) {
+            for (const QFileInfo& f : salida.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+                if (f.fileName().contains(marca) && f.size() > 0)
+                    pdf = f.absoluteFilePath();
+            if (pdf.isEmpty())
+                QThread::msleep(250);
+        }
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("ningún PDF en ") + salida.path()));
+        QThread::msleep(500);
+        const QString texto = ejecuta(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QFile::remove(pdf);
+        QVERIFY(texto.contains(QStringLiteral("Prueba %1").arg(marca)));
+        QVERIFY(texto.contains(QStringLiteral("Solicitud de participación")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImpresion)
+#include "tst_impresion.moc"
