@@ -100,6 +100,11 @@ private slots:
             QCOMPARE(casilla->echoMode(), QLineEdit::Password);
             QCOMPARE(casilla->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, casilla), int('*'));
         }
+        // Primero la contraseña, luego la repetición: el tabulador pasa de una a otra.
+        QTest::keyClick(c.primera, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), c.repetida);
+        QTest::keyClick(c.repetida, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), c.cmdAceptar);
         // Sin botón para salir sin poner la contraseña.
         QCOMPARE(c.ventana->findChildren<QPushButton*>().size(), 1);
     }
