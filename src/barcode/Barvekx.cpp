@@ -340,10 +340,12 @@ void Barvekx::fillBar(int w, bool black, int y)
 qint16 Barvekx::saveToBMP(const QString& f)
 {
     try {
-        m_persistentImage = true;
+        // Only an image that exists counts as switched on; a failure here must not leave the
+        // control showing a picture that was never made instead of painting itself.
         m_surface = QImage(size(), QImage::Format_RGB32);
         if (m_surface.isNull())
             throw AutomationError(AutomationError::CannotCreateImage, "Can't create AutoRedraw image");
+        m_persistentImage = true;
         m_firstPaint = false;
         paintBarCode();
         writeBitmap(f + QLatin1String(".bmp"));

@@ -270,6 +270,58 @@ private slots:
             QVERIFY(!dark(picture, 10, y) && !dark(picture, 100, y));
     }
 
+    void moduleWidthMarginsAndColours_data()
+    {
+        QTest::addColumn<int>("barWidth");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<uint>("fore");
+        QTest::addColumn<uint>("back");
+        QTest::newRow("2 pixels, margins 3 and 7, red on yellow") << 2 << 3 << 7 << 0x0000FFu << 0x00FFFFu;
+        QTest::newRow("3 pixels, no margins, navy on grey") << 3 << 0 << 0 << 0x800000u << 0xC0C0C0u;
+    }
+
+    // The application's picture, taken as the reference, stretched module by module and moved
+    // to the new margins: every bar in the bar colour, everything else in the background colour.
+    void moduleWidthMarginsAndColours()
+    {
+        QFETCH(int, barWidth);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(uint, fore);
+        QFETCH(uint, back);
+        const QString text = "12345678Z00123A15/12/202614:05:09V002003612345003700678004000123Pe&na   C&ia.F";
+        const QSize size(1100, 40);
+        Barvekx reference;
+        applicationSettings(reference, text);
+        reference.resize(size);
+        const QImage narrow = savedPicture(reference);
+        const int rows = reference.symbolRows();
+        QVERIFY(rows > 3);
+
+        Barvekx control;
+        applicationSettings(control, text);
+        control.resize(size);
+        control.setPdfbarWidth(qint16(barWidth));
+        control.setPdfleftMargin(qint16(left));
+        control.setPdftopMargin(qint16(top));
+        control.setPdfforeColor(fore);
+        control.setPdfbackColor(back);
+        const QImage wide = savedPicture(control).convertToFormat(QImage::Format_RGB32);
+
+        const auto rgb = [](uint ole) { return qRgb(ole & 0xFF, (ole >> 8) & 0xFF, (ole >> 16) & 0xFF); };
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(rgb(back));
+        const int rowWidth = 17 * (15 + 3) + 18;
+        for (int y = top; y < std::min(size.height(), top + 4 * rows); ++y) {
+            for (int x = left; x < std::min(size.width(), left + rowWidth * barWidth); ++x) {
+                if (dark(narrow, 10 + (x - left) / barWidth, 10 + y - top))
+                    expected.setPixel(x, y, rgb(fore));
+            }
+        }
+        QCOMPARE(wide, expected);
+    }
+
     void rowIndicators_data()
     {
         QTest::addColumn<int>("minimumRows");
@@ -434,10 +486,17 @@ private slots:
         QVERIFY(QDir().mkpath(isFolder + ".bmp"));
         QCOMPARE(control.saveToBMP(isFolder), qint16(AutomationError::FileAccess));
 
-        control.resize(0, 0);
-        QCOMPARE(control.saveToBMP(dir.filePath("empty")), qint16(AutomationError::CannotCreateImage));
+        Barvekx empty;
+        applicationSettings(empty, "AB 12");
+        empty.resize(0, 0);
+        QCOMPARE(empty.saveToBMP(dir.filePath("empty")), qint16(AutomationError::CannotCreateImage));
         QVERIFY(!QFile::exists(dir.filePath("empty.bmp")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
+        // That export stopped before its persistent image was on, so the control paints itself.
+        empty.resize(300, 80);
+        const QImage shown = empty.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, savedPicture(empty).convertToFormat(QImage::Format_RGB32));
     }
 
     void repaintRule_data()
