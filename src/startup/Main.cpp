@@ -3,6 +3,7 @@
 #include "catalogues/ModCargaFicheros.h"
 #include "catalogues/Programa.h"
 #include "frmProgreso.h"
+#include "users/frmUsuario.h"
 
 using namespace ModCargaFicheros;
 
@@ -14,8 +15,12 @@ void Main()
     // solicitudes guardadas necesita la descripción de los Cuerpos.
     CargaCuerpos(rsCuerpos);
 
-    // Aquí entran el inicio de sesión (frmUsuario, que fija bAccesoValido) y la
-    // lista de solicitudes guardadas del usuario, que lleva al selector.
+    // Sin una entrada aceptada no queda ninguna ventana abierta y el programa
+    // acaba sin haber cargado nada más.
+    if (!IniciaSesion(Programa::Carpeta()))
+        return;
+
+    // Aquí entra la lista de solicitudes guardadas del usuario, que lleva al selector.
     MuestraCargaCatalogos();
     // Y aquí, AbreSolicitud con el formulario de la solicitud.
 }

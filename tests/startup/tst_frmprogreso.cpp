@@ -1,4 +1,5 @@
 #include "EntornoPrueba.h"
+#include "EntradaPrueba.h"
 #include "GuionMensajes.h"
 #include "InstalacionPrueba.h"
 
@@ -237,6 +238,7 @@ private slots:
         InstalacionPrueba instalacion;
         rsCuerpos.reset();
         strRutaFicheros.clear();
+        EntraAlAbrirse();
         PulsaContinuarAlAcabar();
         GuionMensajes guion;
         Main();

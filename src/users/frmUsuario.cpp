@@ -1,0 +1,137 @@
+#include "frmUsuario.h"
+
+#include "EstadoSesion.h"
+#include "Iconos.h"
+#include "Validacion.h"
+#include "plataforma/nucleo/Errores.h"
+#include "plataforma/nucleo/MsgBox.h"
+#include "startup/ModGeneral.h"
+#include "ui_frmUsuario.h"
+
+#include <QDir>
+#include <QTimer>
+
+using ModGeneral::EventosControl;
+using plataforma::Botones;
+using plataforma::EjecutaEvento;
+using plataforma::Icono;
+
+frmUsuario::frmUsuario(const QString& carpetaPrograma, QWidget* padre)
+    : QDialog(padre)
+    , ui(std::make_unique<Ui::frmUsuario>())
+{
+    CargaIconosUsuarios();
+    ui->setupUi(this);
+    pidePassword(false);
+
+    auto& dni = EventosControl::de(*ui->txtDNI);
+    dni.GotFocus = [this] { txtDNI_GotFocus(); };
+    dni.KeyPress = [this](int& KeyAscii) { txtDNI_KeyPress(KeyAscii); };
+    dni.KeyUp = [this](int tecla, Qt::KeyboardModifiers) {
+        // Intro pulsa el botón por defecto: al soltarlo no se está escribiendo el DNI.
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            txtDNI_KeyUp();
+    };
+    dni.LostFocus = [this] { txtDNI_LostFocus(); };
+    connect(ui->cmdAceptarDNI, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdAceptarDNI_Click(); }); });
+    connect(ui->cmdAceptarPwd, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdAceptarPwd_Click(); }); });
+    connect(ui->cmdSalir, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdSalir_Click(); }); });
+
+    m_almacenCargado = Validacion::CargaUsuarios(QDir(carpetaPrograma).filePath(QStringLiteral("usuarios.xml")));
+}
+
+frmUsuario::~frmUsuario()
+{
+    EventosControl::de(*ui->txtDNI).desconecta();
+}
+
+int frmUsuario::exec()
+{
+    if (!m_almacenCargado)
+        return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+void frmUsuario::pidePassword(bool pedir)
+{
+    ui->lblPwd->setVisible(pedir);
+    ui->txtPwd->setVisible(pedir);
+    ui->cmdAceptarPwd->setVisible(pedir);
+    ui->txtDNI->setEnabled(!pedir);
+    (pedir ? ui->cmdAceptarPwd : ui->cmdAceptarDNI)->setDefault(true);
+}
+
+void frmUsuario::txtDNI_GotFocus()
+{
+    // En cola: el clic que dio el foco colocaría el cursor después.
+    QTimer::singleShot(0, ui->txtDNI, &QLineEdit::selectAll);
+}
+
+void frmUsuario::txtDNI_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == '-' || KeyAscii == '.' || KeyAscii == ',')
+        KeyAscii = 0;
+}
+
+void frmUsuario::txtDNI_KeyUp()
+{
+    if (ui->txtDNI->text().size() == 9)
+        ModGeneral::EnviaTab();
+}
+
+void frmUsuario::txtDNI_LostFocus()
+{
+    if (!ModGeneral::ValidaDNI(*ui->txtDNI)) {
+        ui->txtDNI->clear();
+        ui->txtDNI->setFocus();
+    }
+}
+
+void frmUsuario::cmdAceptarDNI_Click()
+{
+    if (ui->txtDNI->text().isEmpty())
+        return;
+    ui->txtDNI->setText(ui->txtDNI->text().toUpper());
+    if (!ModGeneral::ValidaDNI(*ui->txtDNI)) {
+        plataforma::MsgBox(QStringLiteral("El DNI introducido no es válido"), Botones::Aceptar, Icono::Exclamacion);
+        return;
+    }
+    if (Validacion::ExisteUsuario(ui->txtDNI->text())) {
+        pidePassword(true);
+        ModGeneral::bUsuarioRegistrado = true;
+        ui->txtPwd->setFocus();
+    } else {
+        ModGeneral::strDNIUsuario = ui->txtDNI->text();
+        ModGeneral::bUsuarioRegistrado = false;
+        ModGeneral::bAccesoValido = true;
+        accept();
+    }
+}
+
+void frmUsuario::cmdAceptarPwd_Click()
+{
+    if (ui->txtDNI->text().isEmpty() || ui->txtPwd->text().isEmpty()) {
+        plataforma::MsgBox(QStringLiteral("Es obligatorio rellenar Usuario y Password"), Botones::Aceptar,
+                           Icono::Exclamacion);
+        return;
+    }
+    if (Validacion::CompruebaPassword(ui->txtDNI->text().toUpper(), ui->txtPwd->text().toUpper())) {
+        ModGeneral::strDNIUsuario = ui->txtDNI->text();
+        ModGeneral::bAccesoValido = true;
+        accept();
+    } else {
+        plataforma::MsgBox(QStringLiteral("Usuario no válido"), Botones::Aceptar, Icono::Exclamacion);
+    }
+}
+
+void frmUsuario::cmdSalir_Click()
+{
+    reject();
+}
+
+bool IniciaSesion(const QString& carpetaPrograma)
+{
+    frmUsuario ventana(carpetaPrograma);
+    ventana.exec();
+    return ModGeneral::bAccesoValido;
+}

@@ -1,0 +1,205 @@
+#include "plataforma/nucleo/ErrorPrograma.h"
+#include "plataforma/xml/DocumentoXml.h"
+#include "users/Validacion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Validacion;
+using plataforma::DocumentoXml;
+
+namespace {
+
+const QString kAna = QStringLiteral("12345678Z");
+const QString kBeto = QStringLiteral("00000023T");
+const QString kCris = QStringLiteral("87654321X");
+
+QString entrada(const QString& dni, const QString& pwd)
+{
+    return QStringLiteral("<Usuario><DNI>%1</DNI><Pwd>%2</Pwd></Usuario>").arg(CalculaHash(dni), CalculaHash(pwd));
+}
+
+// Un almacén en una carpeta temporal, como el de la carpeta del programa.
+struct Almacen {
+    QTemporaryDir carpeta;
+    QString ruta = carpeta.filePath(QStringLiteral("usuarios.xml"));
+
+    void escribe(const QByteArray& contenido)
+    {
+        QFile fichero(ruta);
+        QVERIFY(fichero.open(QIODevice::WriteOnly));
+        fichero.write(contenido);
+    }
+    void escribeEntradas(const QStringList& entradas)
+    {
+        escribe("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Usuarios>" + entradas.join(QString()).toLatin1()
+                + "</Usuarios>\n");
+    }
+    QByteArray contenido() const
+    {
+        QFile fichero(ruta);
+        return fichero.open(QIODevice::ReadOnly) ? fichero.readAll() : QByteArray();
+    }
+    // Los DNI (en resumen) de las entradas del fichero, en su orden.
+    QStringList dnisEnDisco() const
+    {
+        DocumentoXml documento;
+        if (!documento.load(ruta))
+            return {QStringLiteral("<no se puede leer>")};
+        QStringList dnis;
+        const auto usuarios = documento.selectNodes(QStringLiteral("/Usuarios/Usuario"));
+        for (int i = 0; i < usuarios.length(); ++i)
+            dnis << usuarios.item(i).selectSingleNode(QStringLiteral("DNI")).text();
+        return dnis;
+    }
+};
+
+} // namespace
+
+class TestValidacion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void soloLaRaiz()
+    {
+        Almacen almacen;
+        almacen.escribeEntradas({});
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(!ExisteUsuario(kAna));
+        QCOMPARE(ObtienePwdUsuario(kAna), QString());
+        QVERIFY(!CompruebaPassword(kAna, QString()));
+
+        BajaUsuario(kAna);
+        AltaUsuario(kAna, QStringLiteral("SECRETO"));
+        QVERIFY(ExisteUsuario(kAna));
+        QVERIFY(CompruebaPassword(kAna, QStringLiteral("SECRETO")));
+        QVERIFY(!CompruebaPassword(kAna, QStringLiteral("secreto")));
+        QVERIFY(!CompruebaPassword(kBeto, QStringLiteral("SECRETO")));
+
+        // En el disco, nada en claro: dos resúmenes por entrada y la
+        // declaración del fichero conservada.
+        const QByteArray enDisco = almacen.contenido();
+        QVERIFY(enDisco.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
+        QVERIFY(!enDisco.contains(kAna.toLatin1()));
+        QVERIFY(!enDisco.contains("SECRETO"));
+        QCOMPARE(almacen.dnisEnDisco(), QStringList{CalculaHash(kAna)});
+
+        // Otra ejecución lo encuentra.
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(CompruebaPassword(kAna, QStringLiteral("SECRETO")));
+    }
+
+    void cambioDelPrimeroDeTres()
+    {
+        Almacen almacen;
+        almacen.escribeEntradas({entrada(kAna, "UNO"), entrada(kBeto, "DOS"), entrada(kCris, "TRES")});
+        QVERIFY(CargaUsuarios(almacen.ruta));
+
+        BajaUsuario(kAna);
+        AltaUsuario(kAna, QStringLiteral("NUEVA"));
+
+        QCOMPARE(almacen.dnisEnDisco(), QStringList({CalculaHash(kBeto), CalculaHash(kCris), CalculaHash(kAna)}));
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(CompruebaPassword(kAna, QStringLiteral("NUEVA")));
+        QVERIFY(!CompruebaPassword(kAna, QStringLiteral("UNO")));
+        QVERIFY(CompruebaPassword(kBeto, QStringLiteral("DOS")));
+        QVERIFY(CompruebaPassword(kCris, QStringLiteral("TRES")));
+    }
+
+    void bajaDelUltimoYSinEntrada()
+    {
+        Almacen almacen;
+        almacen.escribeEntradas({entrada(kAna, "UNO"), entrada(kBeto, "DOS")});
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        BajaUsuario(kCris); // no está: nada cambia
+        BajaUsuario(kBeto);
+        QVERIFY(!ExisteUsuario(kBeto));
+        QVERIFY(ExisteUsuario(kAna));
+        // La baja no guarda: el disco sigue con las dos.
+        QCOMPARE(almacen.dnisEnDisco().size(), 2);
+    }
+
+    // Lo que el programa no escribe no es una entrada y no detiene nada.
+    void elementosAjenos()
+    {
+        Almacen almacen;
+        almacen.escribeEntradas({QStringLiteral("<Nota>hola</Nota>"), QStringLiteral("<Usuario><Pwd>X</Pwd></Usuario>"),
+                                 entrada(kAna, "UNO"), entrada(kBeto, "DOS")});
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(CompruebaPassword(kBeto, QStringLiteral("DOS")));
+        BajaUsuario(kBeto);
+        QVERIFY(!ExisteUsuario(kBeto));
+        QVERIFY(CompruebaPassword(kAna, QStringLiteral("UNO")));
+    }
+
+    // Sin almacén utilizable nadie está registrado, y la primera contraseña
+    // crea uno nuevo con su raíz.
+    void sinAlmacen_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("no existe") << QByteArray() << false;
+        QTest::newRow("mal formado") << QByteArray("<Usuarios><Usuario>") << true;
+        QTest::newRow("vacío") << QByteArray("") << true;
+        QTest::newRow("otra raíz") << QByteArray("<Otra><Cosa/></Otra>") << true;
+    }
+
+    void sinAlmacen()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, existe);
+        Almacen almacen;
+        if (existe)
+            almacen.escribe(contenido);
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(!ExisteUsuario(kAna));
+        BajaUsuario(kAna);
+
+        AltaUsuario(kAna, QStringLiteral("SECRETO"));
+        QCOMPARE(almacen.dnisEnDisco(), QStringList{CalculaHash(kAna)});
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(CompruebaPassword(kAna, QStringLiteral("SECRETO")));
+    }
+
+    // Un almacén que no se puede escribir: el error llega a quien llama y lo
+    // cargado vuelve a ser lo del disco (ni la baja ni el alta cuentan).
+    void noSePuedeGuardar()
+    {
+        Almacen almacen;
+        almacen.escribeEntradas({entrada(kAna, "UNO"), entrada(kBeto, "DOS")});
+        const QByteArray antes = almacen.contenido();
+        QVERIFY(CargaUsuarios(almacen.ruta));
+
+        // La carpeta pasa a ser un fichero: ni siendo administrador se puede
+        // escribir dentro.
+        const QString carpeta = almacen.carpeta.path();
+        const QString apartada = carpeta + QStringLiteral(".apartada");
+        QVERIFY(QDir().rename(carpeta, apartada));
+        {
+            QFile tapon(carpeta);
+            QVERIFY(tapon.open(QIODevice::WriteOnly));
+        }
+
+        BajaUsuario(kAna);
+        try {
+            AltaUsuario(kAna, QStringLiteral("NUEVA"));
+            QFAIL("se esperaba un error al guardar");
+        } catch (const plataforma::ErrorPrograma& error) {
+            QCOMPARE(error.numero(), plataforma::NumError::PermisoDenegado);
+            QVERIFY(error.descripcion().contains(almacen.ruta));
+        }
+        QVERIFY(CompruebaPassword(kAna, QStringLiteral("UNO")));
+        QVERIFY(!CompruebaPassword(kAna, QStringLiteral("NUEVA")));
+        QVERIFY(CompruebaPassword(kBeto, QStringLiteral("DOS")));
+
+        QFile::remove(carpeta);
+        QVERIFY(QDir().rename(apartada, carpeta));
+        QCOMPARE(almacen.contenido(), antes);
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files), QStringList{QStringLiteral("usuarios.xml")});
+    }
+};
+
+QTEST_MAIN(TestValidacion)
+#include "tst_validacion.moc"
