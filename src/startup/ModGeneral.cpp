@@ -209,7 +209,10 @@ bool EventosControl::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::KeyPress: return pulsacion(control, static_cast<QKeyEvent&>(*evento));
     case QEvent::KeyRelease: {
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (KeyUp && !tecla->isAutoRepeat()) {
+        // El tabulador mueve el foco y no es una pulsación del control: su
+        // suelta llega ya al control que lo recibe, que no debe verla.
+        const bool tabulador = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
+        if (KeyUp && !tecla->isAutoRepeat() && !tabulador) {
             auto manejador = KeyUp;
             plataforma::EjecutaEvento([&] { manejador(tecla->key(), tecla->modifiers()); });
         }

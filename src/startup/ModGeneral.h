@@ -36,8 +36,8 @@ int CodigoTecla(const QKeyEvent& evento);
 
 // Eventos de un control con los nombres y el orden de siempre: GotFocus,
 // LostFocus, KeyPress (el código por referencia; 0 descarta el carácter y
-// otro código lo sustituye) y KeyUp. Cada manejador corre dentro de
-// EjecutaEvento.
+// otro código lo sustituye) y KeyUp (nunca para el tabulador). Cada manejador
+// corre dentro de EjecutaEvento.
 //
 // LostFocus corre después de que la caja haya procesado su pérdida de foco y
 // antes de que el control que lo recibe reciba el clic que se lo dio: si el

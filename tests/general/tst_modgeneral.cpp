@@ -243,7 +243,9 @@ private slots:
         eventos.KeyUp = [&](int tecla, Qt::KeyboardModifiers) { orden << QStringLiteral("KeyUp %1").arg(tecla); };
         eventos.LostFocus = [&] { orden << "LostFocus"; };
 
-        QTest::keyClick(v.caja, Qt::Key_Tab);
+        // El tabulador se pulsa en una caja y se suelta en la siguiente.
+        QTest::keyPress(v.caja, Qt::Key_Tab);
+        QTest::keyRelease(v.siguiente, Qt::Key_Tab);
         QTest::keyClick(v.siguiente, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(v.siguiente, 'x');
         v.boton->setFocus(Qt::TabFocusReason);

@@ -203,6 +203,33 @@ private slots:
         QCOMPARE(ModGeneral::strDNIUsuario, dni);
     }
 
+    // Con los nueve caracteres ya escritos, volver a la caja con el tabulador
+    // deja el foco en ella: la suelta del tabulador no es una tecla de la caja.
+    void vueltaALaCajaConElTabulador_data()
+    {
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("tabulador desde Salir") << "cmdSalir" << int(Qt::Key_Tab);
+        QTest::newRow("mayúsculas+tabulador desde aceptar") << "cmdAceptarDNI" << int(Qt::Key_Backtab);
+    }
+
+    void vueltaALaCajaConElTabulador()
+    {
+        QFETCH(QString, desde);
+        QFETCH(int, tecla);
+        GuionMensajes guion; // ninguna caja
+        Entrada e;
+        QVERIFY(e.lista());
+        escribe(e.txtDNI, QStringLiteral("87654321X"));
+        QTRY_COMPARE(QApplication::focusWidget(), e.cmdAceptarDNI);
+        e.ventana->findChild<QPushButton*>(desde)->setFocus(Qt::TabFocusReason);
+        pulsa(static_cast<Qt::Key>(tecla));
+        QCOMPARE(QApplication::focusWidget(), e.txtDNI);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), e.txtDNI);
+        QVERIFY(e.ventana->isVisible());
+    }
+
     void contrasenaEquivocadaCuantasVeces()
     {
         GuionMensajes guion;
