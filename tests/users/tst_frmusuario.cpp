@@ -363,6 +363,8 @@ private slots:
         QVERIFY(!e.ventana->isVisible());
         QVERIFY(!ModGeneral::bAccesoValido);
         QCOMPARE(ModGeneral::strDNIUsuario, QString());
+        // Pedir la contraseña ya dejó dicho que el DNI está registrado.
+        QCOMPARE(ModGeneral::bUsuarioRegistrado, registrado);
     }
 
     // Lo que llamará el arranque: la ventana modal y el resultado de la entrada.
