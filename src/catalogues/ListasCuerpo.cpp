@@ -54,6 +54,11 @@ public:
 
         // Los códigos llegan como texto: se toman sin pasar por la conversión general.
         const QString clave = codigo.typeId() == QMetaType::QString ? *static_cast<const QString*>(codigo.constData()) : codigo.toString();
+        // Un código con comilla cambia el criterio de búsqueda (o lo deja sin
+        // sentido, y eso es un error de la carga): se busca con el criterio tal
+        // cual para que el resultado sea el mismo.
+        if (clave.contains(QLatin1Char('\'')))
+            return BuscaConCriterio(clave);
         auto it = m_posiciones.constFind(clave);
         if (it == m_posiciones.cend()) {
             if (m_posiciones.isEmpty()) {
@@ -76,11 +81,24 @@ public:
     Recordset& origen() const { return m_origen; }
 
 private:
+    const ValoresPlaza* BuscaConCriterio(const QString& clave)
+    {
+        m_origen.MoveFirst();
+        m_origen.Find(QStringLiteral("CodConvocatoria = '") + clave + QLatin1Char('\''));
+        if (m_origen.Eof())
+            return nullptr;
+        const int fila = m_origen.FilaActual();
+        for (size_t i = 0; i < kCopiados.size(); ++i)
+            m_suelta[i] = m_origen.ValorEnFila(fila, m_campos[i]);
+        return &m_suelta;
+    }
+
     Recordset& m_origen;
     int m_codigo = -1;
     std::array<int, kCopiados.size()> m_campos{};
     QHash<QString, int> m_posiciones; // en m_plazas; -1 si no está
     std::vector<ValoresPlaza> m_plazas;
+    ValoresPlaza m_suelta; // la última hallada por criterio
 };
 
 // Códigos de plaza de los enlaces, desde la fila actual hasta el final.

@@ -149,23 +149,29 @@ private slots:
     void fallos_data()
     {
         QTest::addColumn<QString>("vacio");
-        QTest::newRow("sin Cuerpos") << "cuerpos";
-        QTest::newRow("sin enlaces") << "enlaces";
-        QTest::newRow("catálogo vacío") << "catalogo";
+        QTest::addColumn<int>("error");
+        QTest::newRow("sin Cuerpos") << "cuerpos" << int(NumError::SinRegistroActual);
+        QTest::newRow("sin enlaces") << "enlaces" << int(NumError::SinRegistroActual);
+        QTest::newRow("catálogo vacío") << "catalogo" << int(NumError::SinRegistroActual);
+        // La comilla deja sin sentido el criterio con que se busca la plaza.
+        QTest::newRow("enlace con comilla") << "comilla" << 3001;
     }
 
     void fallos()
     {
         QFETCH(QString, vacio);
+        QFETCH(int, error);
         rsCuerpos = Cuerpos(vacio == u"cuerpos" ? QList<QPair<QString, QString>>{} : QList<QPair<QString, QString>>{{"X1", "X"}, {"A", "A1"}});
         if (vacio == u"enlaces")
             rsPlazasCuerpo = Enlaces({});
         if (vacio == u"catalogo")
             rsCatalogoResultas = Catalogo({}, QStringLiteral("R"));
+        if (vacio == u"comilla")
+            rsPlazasCuerpo = Enlaces({{"002", "A"}, {"0'2", "A"}});
         BarraPrueba barra;
-        const auto error = Intenta([&] { CargaListasCuerpos(rsCuerpos, arrListasCuerpo, barra, 30); });
-        QVERIFY(error);
-        QCOMPARE(error->numero(), NumError::SinRegistroActual);
+        const auto fallo = Intenta([&] { CargaListasCuerpos(rsCuerpos, arrListasCuerpo, barra, 30); });
+        QVERIFY(fallo);
+        QCOMPARE(fallo->numero(), error);
     }
 };
 

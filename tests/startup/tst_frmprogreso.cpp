@@ -123,21 +123,28 @@ private slots:
         QTest::addColumn<QString>("quitar");
         QTest::addColumn<QString>("conf");
         QTest::addColumn<QString>("mensaje");
+        // Catálogo cuyo primer byte, descifrado, pasa de 255.
+        QTest::addColumn<QString>("roto");
         const QString descifrado = QStringLiteral("Se ha producido el siguiente error 53-No se ha encontrado el archivo");
         const QString carpeta = QStringLiteral("Error de acceso a la ruta o al archivo 75");
         QTest::newRow("FicheroTexto.txt") << "ficheros/FicheroTexto.txt" << QString()
-                                          << "Error en línea 30.No se ha encontrado el archivo 53";
+                                          << "Error en línea 30.No se ha encontrado el archivo 53" << QString();
         QTest::newRow("conf.xml") << "conf.xml" << QString()
-                                  << "Error en línea 60.Variable de objeto o variable de bloque With no establecida 91";
+                                  << "Error en línea 60.Variable de objeto o variable de bloque With no establecida 91" << QString();
         QTest::newRow("conf.xml sin Nombre") << QString() << "<Configuracion numPlazasPorPag=\"35\"/>"
-                                             << "Error en línea 60.Variable de objeto o variable de bloque With no establecida 91";
+                                             << "Error en línea 60.Variable de objeto o variable de bloque With no establecida 91" << QString();
         const QList<QPair<const char*, int>> pasos = {{"F0015.enc", 130}, {"F0005.enc", 150}, {"F0013.enc", 160},
                                                       {"F0014.enc", 170}, {"F0017.enc", 170}, {"F0003.enc", 200},
                                                       {"F0016.enc", 260}, {"F0006.enc", 290}, {"F0002.enc", 340},
                                                       {"F0001.enc", 400}, {"F0008.enc", 500}};
         for (const auto& [fichero, paso] : pasos)
             QTest::newRow(fichero) << QStringLiteral("ficheros/") + QLatin1String(fichero) << QString()
-                                   << descifrado + QStringLiteral("\nError en línea %1.").arg(paso) + carpeta;
+                                   << descifrado + QStringLiteral("\nError en línea %1.").arg(paso) + carpeta << QString();
+        QTest::newRow("F0005.enc con un código fuera de rango")
+            << QString() << QString()
+            << QStringLiteral("Se ha producido el siguiente error 5-Llamada a procedimiento o argumento no válidos\n"
+                              "Error en línea 150.") + carpeta
+            << QStringLiteral("F0005.enc");
     }
 
     void fallos()
@@ -145,10 +152,16 @@ private slots:
         QFETCH(QString, quitar);
         QFETCH(QString, conf);
         QFETCH(QString, mensaje);
+        QFETCH(QString, roto);
         InstalacionPrueba instalacion;
         CargaCuerpos(rsCuerpos);
         if (!quitar.isEmpty())
             instalacion.quita(quitar);
+        if (!roto.isEmpty()) {
+            QFile fichero(instalacion.ficheros() + roto);
+            QVERIFY(fichero.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            fichero.write("\xf9\r\n");
+        }
         if (!conf.isEmpty())
             instalacion.conf(conf);
 
