@@ -35,6 +35,49 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), primero);
         QTRY_COMPARE(QApplication::focusWidget(), boton);
     }
+
+    void tabuladorDesdeUnControlQueElManejadorDesactiva_data()
+    {
+        QTest::addColumn<bool>("ocultar");
+        QTest::newRow("desactivado") << false;
+        QTest::newRow("oculto") << true;
+    }
+
+    void tabuladorDesdeUnControlQueElManejadorDesactiva()
+    {
+        // Un manejador pulsa TAB y después desactiva su propio control: Qt
+        // pasa el foco al siguiente en el acto y la tecla no debe saltar otro.
+        QFETCH(bool, ocultar);
+        QWidget ventana;
+        auto* capa = new QVBoxLayout(&ventana);
+        auto* provincia = new QLineEdit;
+        auto* area = new QLineEdit;
+        auto* institucion = new QLineEdit;
+        for (QWidget* w : {provincia, area, institucion})
+            capa->addWidget(w);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        provincia->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+
+        EnviaTabulador();
+        if (ocultar)
+            provincia->hide();
+        else
+            provincia->setEnabled(false);
+        QCOMPARE(QApplication::focusWidget(), area);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), area);
+
+        // Si el control sigue pudiendo tener el foco, la tecla cuenta desde
+        // donde esté el foco al llegar su turno.
+        EnviaTabulador();
+        institucion->setFocus();
+        provincia->setEnabled(true);
+        provincia->show();
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), provincia);
+    }
 };
 
 QTEST_MAIN(TestTeclado)
