@@ -69,12 +69,12 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(QApplication::focusWidget(), area);
 
-        // Si el control sigue pudiendo tener el foco, la tecla cuenta desde
+        // Si el manejador pone el foco en otro sitio, la tecla cuenta desde
         // donde esté el foco al llegar su turno.
-        EnviaTabulador();
-        institucion->setFocus();
         provincia->setEnabled(true);
         provincia->show();
+        EnviaTabulador();
+        institucion->setFocus();
         QTest::qWait(20);
         QCOMPARE(QApplication::focusWidget(), provincia);
     }

@@ -7,31 +7,42 @@
 
 namespace plataforma {
 
+namespace {
+
+// El control al que lleva la tecla TAB desde el que tiene el foco: el
+// siguiente de su ventana, visible, activo y que admite el foco por tabulador.
+QWidget* siguienteDe(QWidget* desde)
+{
+    QWidget* ventana = desde->window();
+    QWidget* siguiente = desde->nextInFocusChain();
+    while (siguiente && siguiente != desde) {
+        if (siguiente->window() == ventana && siguiente->isVisible() && siguiente->isEnabled()
+            && (siguiente->focusPolicy() & Qt::TabFocus) && !siguiente->focusProxy())
+            return siguiente;
+        siguiente = siguiente->nextInFocusChain();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void EnviaTabulador()
 {
     QPointer<QWidget> origen = QApplication::focusWidget();
     QTimer::singleShot(0, qApp, [origen] {
         QWidget* conFoco = QApplication::focusWidget();
-        // Si el manejador que pulsó la tecla desactiva u oculta el control que
-        // tenía el foco, Qt ya ha pasado el foco al siguiente: la tecla cuenta
-        // desde aquel control, no desde este, o el foco saltaría uno de más.
-        QWidget* desde = conFoco;
-        if (origen && origen != conFoco && (!origen->isEnabled() || !origen->isVisible())
-            && (!conFoco || conFoco->window() == origen->window()))
-            desde = origen;
-        if (!desde)
+        // Si el manejador que pulsó la tecla desactiva u oculta después el
+        // control que tenía el foco, Qt ya ha pasado el foco al siguiente, que
+        // es donde la tecla lo habría dejado: moverlo otra vez saltaría uno.
+        if (origen && conFoco && origen != conFoco
+            && (!origen->isEnabled() || !origen->isVisible())
+            && siguienteDe(origen) == conFoco)
+            return;
+        if (!conFoco)
             return;
         // El mismo camino que la tecla: el widget que tiene el foco decide
         // (un cuadro combinado se lo pasa a su ventana, por ejemplo).
-        QWidget* ventana = desde->window();
-        QWidget* siguiente = desde->nextInFocusChain();
-        while (siguiente && siguiente != desde) {
-            if (siguiente->window() == ventana && siguiente->isVisible() && siguiente->isEnabled()
-                && (siguiente->focusPolicy() & Qt::TabFocus) && !siguiente->focusProxy())
-                break;
-            siguiente = siguiente->nextInFocusChain();
-        }
-        if (siguiente && siguiente != desde && siguiente != conFoco)
+        if (QWidget* siguiente = siguienteDe(conFoco))
             siguiente->setFocus(Qt::TabFocusReason);
     });
 }
