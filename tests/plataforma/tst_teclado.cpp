@@ -1,3 +1,4 @@
+#include "plataforma/formularios/DataCombo.h"
 #include "plataforma/formularios/Teclado.h"
 
 #include <QApplication>
@@ -77,6 +78,31 @@ private slots:
         institucion->setFocus();
         QTest::qWait(20);
         QCOMPARE(QApplication::focusWidget(), provincia);
+    }
+
+    void tabuladorDesdeUnComboDeDatosQueSeDesactiva()
+    {
+        // Al desactivar un combo de datos, Qt no pasa el foco de su línea a
+        // nadie: la tecla pulsada antes lo lleva al control que sigue al combo.
+        QWidget ventana;
+        auto* capa = new QVBoxLayout(&ventana);
+        auto* combo = new DataCombo;
+        auto* siguiente = new QLineEdit;
+        auto* despues = new QLineEdit;
+        for (QWidget* w : {static_cast<QWidget*>(combo), static_cast<QWidget*>(siguiente),
+                           static_cast<QWidget*>(despues)})
+            capa->addWidget(w);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        combo->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        QVERIFY(combo->Linea()->hasFocus());
+
+        EnviaTabulador();
+        combo->setEnabled(false);
+        QTRY_COMPARE(QApplication::focusWidget(), siguiente);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), siguiente);
     }
 };
 

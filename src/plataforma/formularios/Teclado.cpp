@@ -31,18 +31,23 @@ void EnviaTabulador()
     QPointer<QWidget> origen = QApplication::focusWidget();
     QTimer::singleShot(0, qApp, [origen] {
         QWidget* conFoco = QApplication::focusWidget();
+        QWidget* desde = conFoco;
         // Si el manejador que pulsó la tecla desactiva u oculta después el
-        // control que tenía el foco, Qt ya ha pasado el foco al siguiente, que
-        // es donde la tecla lo habría dejado: moverlo otra vez saltaría uno.
-        if (origen && conFoco && origen != conFoco
-            && (!origen->isEnabled() || !origen->isVisible())
-            && siguienteDe(origen) == conFoco)
-            return;
-        if (!conFoco)
+        // control que tenía el foco, Qt pasa el foco al siguiente, que es
+        // donde la tecla lo habría dejado (moverlo otra vez saltaría uno), o lo
+        // quita sin más cuando el control es parte de otro, como la línea de
+        // un combo de datos: entonces la tecla cuenta desde aquel control.
+        if (origen && origen != conFoco && (!origen->isEnabled() || !origen->isVisible())) {
+            if (conFoco && siguienteDe(origen) == conFoco)
+                return;
+            if (!conFoco)
+                desde = origen;
+        }
+        if (!desde)
             return;
         // El mismo camino que la tecla: el widget que tiene el foco decide
         // (un cuadro combinado se lo pasa a su ventana, por ejemplo).
-        if (QWidget* siguiente = siguienteDe(conFoco))
+        if (QWidget* siguiente = siguienteDe(desde))
             siguiente->setFocus(Qt::TabFocusReason);
     });
 }
