@@ -146,6 +146,46 @@ private slots:
         QCOMPARE(r.grid.NumFilasSeleccionadas(), 0);
         QCOMPARE(r.rs->RecordCount(), 3);
     }
+
+    void borrarConLaRejillaLigadaNoMueveElRecordset_data()
+    {
+        QTest::addColumn<int>("borrada");
+        QTest::addColumn<QString>("siguiente"); // tras MoveNext; vacío: EOF
+        QTest::newRow("la primera") << 0 << "Curso 1";
+        QTest::newRow("una de en medio") << 2 << "Curso 3";
+        QTest::newRow("la última") << 3 << "";
+    }
+
+    void borrarConLaRejillaLigadaNoMueveElRecordset()
+    {
+        // La vista mueve su fila actual al quitar la fila; el recordset no debe
+        // seguirla: tras Delete sigue sobre la borrada y MoveNext va a la siguiente.
+        QFETCH(int, borrada);
+        QFETCH(QString, siguiente);
+        Rejilla r(4);
+        QVERIFY(QTest::qWaitForWindowExposed(&r.grid));
+        r.pulsa(borrada);
+        QCOMPARE(r.rs->FilaActual(), borrada);
+        r.rs->Delete();
+        QCOMPARE(r.rs->FilaActual(), -1);
+        QVERIFY(!r.rs->Eof());
+        r.rs->MoveNext();
+        if (siguiente.isEmpty())
+            QVERIFY(r.rs->Eof());
+        else
+            QCOMPARE(r.rs->Valor("Curso").toString(), siguiente);
+        QCOMPARE(r.filaDeLaVista(), r.rs->FilaActual());
+
+        // Lo que borra un clon tampoco cambia la fila actual de la rejilla.
+        r.rs->MoveFirst();
+        r.rs->MoveNext();
+        const QString actual = r.rs->Valor("Curso").toString();
+        auto clon = r.rs->Clone();
+        clon->MoveLast();
+        clon->Delete();
+        QCOMPARE(r.rs->Valor("Curso").toString(), actual);
+        QCOMPARE(r.filaDeLaVista(), 1);
+    }
 };
 
 QTEST_MAIN(TestDataGrid)

@@ -171,7 +171,7 @@ void DataGrid::sigueAlRecordset()
 void DataGrid::sigueAlUsuario(int fila)
 {
     const RecordsetPtr& rs = m_modelo->recordset();
-    if (m_siguiendo || !rs || rs->FilaActual() == fila)
+    if (m_siguiendo || m_modelo->cambiandoFilas() || !rs || rs->FilaActual() == fila)
         return;
     m_siguiendo = true;
     // La rejilla nunca lanza a través del bucle de eventos.

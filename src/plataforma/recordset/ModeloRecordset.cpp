@@ -14,17 +14,31 @@ void ModeloRecordset::SetRecordset(RecordsetPtr recordset)
         disconnect(m_recordset.get(), nullptr, this, nullptr);
     m_recordset = std::move(recordset);
     if (Recordset* rs = m_recordset.get()) {
-        connect(rs, &Recordset::antesDeCambiarFilas, this, [this] { beginResetModel(); });
+        connect(rs, &Recordset::antesDeCambiarFilas, this, [this] {
+            ++m_cambiando;
+            beginResetModel();
+        });
         connect(rs, &Recordset::filasCambiadas, this, [this] {
             resuelveCampos();
             endResetModel();
+            --m_cambiando;
         });
-        connect(rs, &Recordset::antesDeAnadirFila, this,
-                [this](int fila) { beginInsertRows({}, fila, fila); });
-        connect(rs, &Recordset::filaAnadida, this, [this] { endInsertRows(); });
-        connect(rs, &Recordset::antesDeQuitarFila, this,
-                [this](int fila) { beginRemoveRows({}, fila, fila); });
-        connect(rs, &Recordset::filaQuitada, this, [this] { endRemoveRows(); });
+        connect(rs, &Recordset::antesDeAnadirFila, this, [this](int fila) {
+            ++m_cambiando;
+            beginInsertRows({}, fila, fila);
+        });
+        connect(rs, &Recordset::filaAnadida, this, [this] {
+            endInsertRows();
+            --m_cambiando;
+        });
+        connect(rs, &Recordset::antesDeQuitarFila, this, [this](int fila) {
+            ++m_cambiando;
+            beginRemoveRows({}, fila, fila);
+        });
+        connect(rs, &Recordset::filaQuitada, this, [this] {
+            endRemoveRows();
+            --m_cambiando;
+        });
         connect(rs, &Recordset::valorCambiado, this, [this](int fila, int campo) {
             for (int c = 0; c < m_campos.size(); ++c)
                 if (m_campos[c] == campo)

@@ -31,6 +31,10 @@ public:
     int campoDeColumna(int columna) const;
     // Valor de una celda (Null si la columna no está ligada o la fila no existe).
     QVariant valor(int fila, int columna) const;
+    // Entre el aviso de antes y el de después de un cambio de filas. Lo que la
+    // vista hace entonces por su cuenta (mover su fila actual al quitar la que
+    // lo era) no es cosa del usuario y no debe llegar al recordset.
+    bool cambiandoFilas() const { return m_cambiando > 0; }
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -47,6 +51,7 @@ private:
     QVector<ColumnaDatos> m_diseno;
     QVector<ColumnaDatos> m_efectivas;
     QVector<int> m_campos;
+    int m_cambiando = 0;
 };
 
 } // namespace plataforma
