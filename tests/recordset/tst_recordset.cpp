@@ -254,8 +254,13 @@ private slots:
         rs->SetFilter("Orden>=2");
         rs->SetSort("Orden DESC");
         auto clon = rs->Clone();
+        // El clon nace con el orden del original (una lista ordenada sigue
+        // ordenada en su copia), pero sin su filtro; después cada uno lleva el suyo.
         QVERIFY(!clon->TieneFiltro());
-        QCOMPARE(clon->Sort(), QString());
+        QCOMPARE(clon->Sort(), QString("Orden DESC"));
+        QCOMPARE(columna(*clon, "CodConvocatoria"), QString("C B A"));
+        clon->SetSort("");
+        QCOMPARE(rs->Sort(), QString("Orden DESC"));
         QCOMPARE(clon->RecordCount(), 3);
         QCOMPARE(clon->Valor("CodConvocatoria").toString(), QString("A"));
         QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("C"));

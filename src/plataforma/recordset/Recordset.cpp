@@ -727,6 +727,9 @@ RecordsetPtr Recordset::Clone()
     m_datos->vistas.push_back(clon.get());
     Vista& v = *clon->m_vista;
     v.estado = EstadoRecordset::Abierto;
+    // Una copia de los municipios ordenados por nombre los lista igual.
+    v.textoOrden = m_vista->textoOrden;
+    v.orden = m_vista->orden;
     v.obsoleta = true;
     v.alPrincipio = true;
     return clon;

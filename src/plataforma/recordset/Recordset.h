@@ -133,8 +133,9 @@ public:
     // encuentra, queda en EOF. Con "Campo = valor" cuesta microsegundos.
     void Find(const QString& criterio);
 
-    // Otro recordset sobre las mismas filas, sin filtro ni orden y en la
-    // primera fila. Cerrar el clon no cierra el original, ni al revés.
+    // Otro recordset sobre las mismas filas, sin filtro, con el orden que
+    // tiene el original (desde ahí, el suyo propio) y en la primera fila.
+    // Cerrar el clon no cierra el original, ni al revés.
     RecordsetPtr Clone();
 
     // --- acceso por fila visible (para los modelos de vista) ---------------
