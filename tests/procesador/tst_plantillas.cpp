@@ -235,6 +235,23 @@ private slots:
         // Las continuaciones copian los anchos de la fila 2 de su tabla modelo.
         for (int j = 1; j <= 5; ++j)
             QVERIFY(doc.Tables(n).Cell(2, j).Width() > 0);
+        // Los títulos, celda a celda, que repiten las hojas de continuación.
+        const QList<std::tuple<int, int, QStringList>> titulos{
+            {2, 1, {QString()}},
+            {3, 1, {"Curso", "N Horas", QStringLiteral("Año"), "Centro"}},
+            {n - 3, 2, {QStringLiteral("NºDocumento"), "Documento"}},
+            {n - 2, 1, {"Orden\rpreferencia", QStringLiteral("Código\r(5 Dígitos)\rConvocatoria"),
+                        QStringLiteral("Denominación"), QStringLiteral("Institución Sanitaria"),
+                        "Localidad o Z.B.S.(Provincia)", QStringLiteral("Área")}},
+            {n, 1, {"Orden", QStringLiteral("Código\r (5 Dígitos)"), "PUESTO DE TRABAJO", ""}},
+            {n, 2, {"preferencia", "Convocatoria", QStringLiteral("DENOMINACIÓN"), QStringLiteral("CONSEJERÍA"),
+                    "Localidad y Provincia"}}};
+        for (const auto& [tabla, fila, textos] : titulos)
+            for (int j = 1; j <= textos.size(); ++j) {
+                doc.Tables(tabla).Cell(fila, j).Select();
+                QCOMPARE(m_app->Selection().Text(), textos[j - 1]);
+            }
+        QVERIFY_THROWS_EXCEPTION(ErrorPrograma, doc.Tables(n).Cell(1, 5));
 
         const QString texto = doc.Content().Text();
         for (const QString& marca : Marcas)
