@@ -13,7 +13,7 @@
 #   <campo nombre="N"/>            campo de formulario de texto
 #   <casilla nombre="N"/>          casilla de verificación
 #   <texto>t</texto>, <negrita>t</negrita>
-#   <p estilo="E">t</p>, <p estilo="E">...</p>, <p>t</p>, <p>...</p>, <p/>
+#   <p estilo="E">t</p>, <p estilo="E">...</p>, <p estilo="E"/>, <p>t</p>, <p>...</p>, <p/>
 #   <tabla>, <rejilla>, <columna ancho="N"/>, <fila [alto="N"]>,
 #   <celda ancho="N" [une="M"] [fondo="RRGGBB"]>
 #   <marca letra="X"/>             párrafo de la marca de continuación
@@ -51,6 +51,7 @@ string(REGEX REPLACE "<negrita>([^<]*)</negrita>" "<w:r><w:rPr><w:b/></w:rPr><w:
 string(REGEX REPLACE "<p estilo=\"([^\"]+)\">([^<]*)</p>" "<w:p><w:pPr><w:pStyle w:val=\"\\1\"/></w:pPr><w:r><w:t xml:space=\"preserve\">\\2</w:t></w:r></w:p>" x "${x}")
 string(REGEX REPLACE "<p estilo=\"([^\"]+)\">" "<w:p><w:pPr><w:pStyle w:val=\"\\1\"/></w:pPr>" x "${x}")
 string(REGEX REPLACE "<p>([^<]+)</p>" "<w:p><w:r><w:t xml:space=\"preserve\">\\1</w:t></w:r></w:p>" x "${x}")
+string(REGEX REPLACE "<p estilo=\"([^\"]+)\"/>" "<w:p><w:pPr><w:pStyle w:val=\"\\1\"/></w:pPr></w:p>" x "${x}")
 string(REPLACE "<p/>" "<w:p/>" x "${x}")
 string(REPLACE "<p>" "<w:p>" x "${x}")
 string(REPLACE "</p>" "</w:p>" x "${x}")

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 #include <functional>
 
 using namespace plataforma;
@@ -25,26 +24,6 @@ int numeroDeError(const std::function<void()>& paso)
         return e.numero();
     }
     return 0;
-}
-
-// BMP de 24 bits de ancho × alto píxeles, a 96 ppp.
-QByteArray bmp(int ancho, int alto)
-{
-    const int fila = (ancho * 3 + 3) & ~3;
-    QByteArray b(54 + fila * alto, '\0');
-    auto* d = reinterpret_cast<uchar*>(b.data());
-    d[0] = 'B';
-    d[1] = 'M';
-    qToLittleEndian<quint32>(quint32(b.size()), d + 2);
-    qToLittleEndian<quint32>(54, d + 10);
-    qToLittleEndian<quint32>(40, d + 14);
-    qToLittleEndian<qint32>(ancho, d + 18);
-    qToLittleEndian<qint32>(alto, d + 22);
-    qToLittleEndian<quint16>(1, d + 26);
-    qToLittleEndian<quint16>(24, d + 28);
-    qToLittleEndian<qint32>(3780, d + 38);
-    qToLittleEndian<qint32>(3780, d + 42);
-    return b;
 }
 
 } // namespace

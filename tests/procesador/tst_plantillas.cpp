@@ -1,3 +1,5 @@
+#include "DocxPrueba.h"
+
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/procesador/Aplicacion.h"
 #include "plataforma/procesador/ServicioProcesador.h"
@@ -57,7 +59,9 @@ struct Relleno {
     Documento doc;
     bool conMarcas;
 
-    void abreLinea(const QString& marca, bool plazas)
+    // En las plazas, tras abrir la línea va el código de barras de la hoja:
+    // la imagen, si se da, o un texto que ocupa su lugar.
+    void abreLinea(const QString& marca, bool plazas, const QString& imagen = {})
     {
         Seleccion sel = app->Selection();
         if (conMarcas) {
@@ -77,8 +81,36 @@ struct Relleno {
         } else {
             sel.MoveDown(Unidad::Linea, 1);
         }
-        if (plazas)
+        if (plazas && imagen.isEmpty()) {
             sel.TypeText(QStringLiteral("[código de barras]\r\n"));
+        } else if (plazas) {
+            sel.InlineShapes().AddPicture(imagen, false, true);
+            sel.TypeText(QStringLiteral("\r\n"));
+        }
+    }
+
+    // Una hoja completa de plazas con datos de longitud real (dos renglones
+    // por plaza), cerrada por su código de barras y el salto de página.
+    void hojaDePlazas(int desdeElFinal, const QString& marca, int primerCodigo, const QString& imagen)
+    {
+        const QStringList textos{QStringLiteral("FEA Anestesiología - Hospital de Día"),
+                                 QStringLiteral("Complejo Hospitalario de Montecerro"),
+                                 QStringLiteral("Villanueva de la Serena (Valdoria)"),
+                                 QStringLiteral("Área de Salud Valdoria Norte")};
+        Tabla t = doc.Tables(doc.Tables().Count() - desdeElFinal);
+        const int columnas = t.Columns().Count();
+        for (int orden = 1; orden <= 35; ++orden) {
+            t.Rows().Add();
+            const int fila = t.Rows().Count();
+            for (int j = 1; j <= columnas; ++j) {
+                t.Cell(fila, j).Select();
+                app->Selection().TypeText(j == 1   ? QString::number(orden)
+                                          : j == 2 ? QString::number(primerCodigo + orden)
+                                                   : textos[j - 3]);
+            }
+        }
+        abreLinea(marca, true, imagen);
+        app->Selection().InsertBreak(Salto::Pagina);
     }
 
     Tabla continua(const QString& marca, bool plazas, Tabla modelo, const QStringList& cabeceras)
@@ -121,6 +153,22 @@ struct Relleno {
             abreLinea(marca, true);
     }
 };
+
+// Las páginas de un PDF que tienen alguna imagen; vacía sin pdfimages.
+QList<int> paginasConImagen(const QString& pdf)
+{
+    QList<int> paginas;
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        return paginas;
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    p.waitForFinished(60000);
+    const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    for (const QString& linea : lineas.mid(2))
+        if (const int n = linea.section(u' ', 0, 0, QString::SectionSkipEmpty).toInt(); n > 0)
+            paginas << n;
+    return paginas;
+}
 
 } // namespace
 
@@ -187,6 +235,23 @@ private slots:
         // Las continuaciones copian los anchos de la fila 2 de su tabla modelo.
         for (int j = 1; j <= 5; ++j)
             QVERIFY(doc.Tables(n).Cell(2, j).Width() > 0);
+        // Los títulos, celda a celda, que repiten las hojas de continuación.
+        const QList<std::tuple<int, int, QStringList>> titulos{
+            {2, 1, {QString()}},
+            {3, 1, {"Curso", "N Horas", QStringLiteral("Año"), "Centro"}},
+            {n - 3, 2, {QStringLiteral("NºDocumento"), "Documento"}},
+            {n - 2, 1, {"Orden\rpreferencia", QStringLiteral("Código\r(5 Dígitos)\rConvocatoria"),
+                        QStringLiteral("Denominación"), QStringLiteral("Institución Sanitaria"),
+                        "Localidad o Z.B.S.(Provincia)", QStringLiteral("Área")}},
+            {n, 1, {"Orden", QStringLiteral("Código\r (5 Dígitos)"), "PUESTO DE TRABAJO", ""}},
+            {n, 2, {"preferencia", "Convocatoria", QStringLiteral("DENOMINACIÓN"), QStringLiteral("CONSEJERÍA"),
+                    "Localidad y Provincia"}}};
+        for (const auto& [tabla, fila, textos] : titulos)
+            for (int j = 1; j <= textos.size(); ++j) {
+                doc.Tables(tabla).Cell(fila, j).Select();
+                QCOMPARE(m_app->Selection().Text(), textos[j - 1]);
+            }
+        QVERIFY_THROWS_EXCEPTION(ErrorPrograma, doc.Tables(n).Cell(1, 5));
 
         const QString texto = doc.Content().Text();
         for (const QString& marca : Marcas)
@@ -248,13 +313,15 @@ private slots:
     void rellenaYSeAbreEnLibreOffice_data()
     {
         QTest::addColumn<QString>("nombre");
-        QTest::newRow("W97") << QStringLiteral("PlantillaW97.dot");
-        QTest::newRow("WXP") << QStringLiteral("PlantillaWXP.dot");
+        QTest::addColumn<bool>("conMarcas");
+        QTest::newRow("W97") << QStringLiteral("PlantillaW97.dot") << true;
+        QTest::newRow("WXP") << QStringLiteral("PlantillaWXP.dot") << false;
     }
 
     void rellenaYSeAbreEnLibreOffice()
     {
         QFETCH(QString, nombre);
+        QFETCH(bool, conMarcas);
         if (!hayLibreOffice())
             QSKIP("Sin LibreOffice o sin pdftotext");
         Documento doc = m_app->Documents().Add(plantilla(nombre));
@@ -277,11 +344,36 @@ private slots:
         m_app->Selection().TypeText(QStringLiteral("Soporte vital avanzado"));
         cursos.Cell(2, 2).Select();
         m_app->Selection().TypeText(QStringLiteral("40"));
+        // La primera hoja de cada lista de plazas lleva sus 35 plazas y su
+        // código de barras en una sola página.
+        const QString imagen = m_dir.filePath(QStringLiteral("codigo.bmp"));
+        QFile f(imagen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(docx_prueba::bmp(400, 78));
+        f.close();
+        Relleno r{m_app, doc, conMarcas};
+        r.hojaDePlazas(2, QStringLiteral("-&V&-"), 10000, imagen);
+        r.hojaDePlazas(0, QStringLiteral("-&R&-"), 20000, imagen);
         doc.Save();
         doc.Close();
 
         const QString pdf = ServicioLibreOffice::convierteAPdf(guardado, m_dir.path());
         const QString texto = textoDePdf(pdf);
+        const QStringList paginas = texto.split(u'\f');
+        const auto paginaDe = [&](const QString& codigo) {
+            for (int i = 0; i < paginas.size(); ++i)
+                if (paginas[i].contains(codigo))
+                    return i + 1;
+            return 0;
+        };
+        const QList<int> conImagen = paginasConImagen(pdf);
+        for (const char* lista : {"1", "2"}) {
+            const int pagina = paginaDe(QLatin1String(lista) + QStringLiteral("0001"));
+            QVERIFY(pagina > 0);
+            QCOMPARE(paginaDe(QLatin1String(lista) + QStringLiteral("0035")), pagina);
+            if (!conImagen.isEmpty())
+                QVERIFY2(conImagen.contains(pagina), lista);
+        }
         for (const char* esperado : {"12345678Z", "15/12/2026 14:05:09", "BORRADOR", "Peña",
                                         "María José", "Enfermería", "Soporte vital avanzado", "40",
                                         "Primer apellido", "NºDocumento",
