@@ -30,8 +30,9 @@ instala_paquetes() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"
 }
 
-# Configura y compila en build/.
+# Configura y compila en build/. Sin CMAKE_BUILD_PARALLEL_LEVEL, con todos los
+# núcleos; con ella se respeta (una máquina compartida limita así la compilación).
 compila() {
   cmake -S "$RAIZ" -B "$RAIZ/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$RAIZ/build" --parallel "$(nproc)"
+  cmake --build "$RAIZ/build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
