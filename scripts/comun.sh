@@ -25,7 +25,15 @@ instala_paquetes() {
   [ ${#faltan[@]} -eq 0 ] && return 0
   echo "Instalando: ${faltan[*]}"
   local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    # Una Debian recién instalada con contraseña de root no trae sudo.
+    if ! command -v sudo >/dev/null; then
+      echo "Faltan paquetes y no hay sudo; instálelos como root con:" >&2
+      echo "  apt-get install --no-install-recommends ${faltan[*]}" >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
   "${sudo[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"
 }
