@@ -35,7 +35,8 @@ instala_paquetes() {
     sudo=(sudo)
   fi
   "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"
+  # Con env tras sudo: sudo limpia el entorno y apt-get preguntaría en el terminal.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltan[@]}"
 }
 
 # Configura y compila en build/. Sin CMAKE_BUILD_PARALLEL_LEVEL, con todos los
