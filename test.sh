@@ -9,4 +9,5 @@ compila -DORMEDAL_TESTS=ON -DORMEDAL_BENCH=ON
 "$RAIZ/scripts/cups-pruebas.sh" || echo "Sin cola PDF: la prueba de impresión real se saltará."
 
 cd "$RAIZ/build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# CTEST_PARALLEL_LEVEL, si está, manda sobre el número de núcleos.
+ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"

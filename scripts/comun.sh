@@ -25,13 +25,23 @@ instala_paquetes() {
   [ ${#faltan[@]} -eq 0 ] && return 0
   echo "Instalando: ${faltan[*]}"
   local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    # Una Debian recién instalada con contraseña de root no trae sudo.
+    if ! command -v sudo >/dev/null; then
+      echo "Faltan paquetes y no hay sudo; instálelos como root con:" >&2
+      echo "  apt-get install --no-install-recommends ${faltan[*]}" >&2
+      return 1
+    fi
+    sudo=(sudo)
+  fi
   "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${faltan[@]}"
+  # Con env tras sudo: sudo limpia el entorno y apt-get preguntaría en el terminal.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltan[@]}"
 }
 
-# Configura y compila en build/.
+# Configura y compila en build/. Sin CMAKE_BUILD_PARALLEL_LEVEL, con todos los
+# núcleos; con ella se respeta (una máquina compartida limita así la compilación).
 compila() {
   cmake -S "$RAIZ" -B "$RAIZ/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$RAIZ/build" --parallel "$(nproc)"
+  cmake --build "$RAIZ/build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }

@@ -20,10 +20,11 @@ if ! command -v cupsd >/dev/null || ! command -v lpadmin >/dev/null || [ ! -f "$
   exit 0
 fi
 
-if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+# lpstat habla el idioma del sistema: se lee en inglés.
+if ! LC_ALL=C lpstat -r 2>/dev/null | grep -q "is running"; then
   "${sudo[@]}" cupsd
   for _ in $(seq 50); do
-    lpstat -r 2>/dev/null | grep -q "is running" && break
+    LC_ALL=C lpstat -r 2>/dev/null | grep -q "is running" && break
     sleep 0.2
   done
 fi

@@ -12,6 +12,9 @@
 #include <QThread>
 #include <QUuid>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace plataforma::procesador;
 
 namespace {
@@ -28,6 +31,8 @@ QString ejecuta(const QString& programa, const QStringList& argumentos)
 }
 
 // La carpeta donde cups-pdf deja los trabajos del usuario, según su configuración.
+// cups-pdf toma ${HOME} y ${USER} de la cuenta que manda el trabajo, no del entorno:
+// en una integración sin HOME, QDir::homePath() daría "/".
 QString carpetaCupsPdf()
 {
     QString salida = QStringLiteral("/var/spool/cups-pdf/${USER}");
@@ -36,8 +41,11 @@ QString carpetaCupsPdf()
         for (const QString& linea : QString::fromUtf8(conf.readAll()).split(u'\n'))
             if (linea.startsWith(QLatin1String("Out ")))
                 salida = linea.mid(4).trimmed();
-    salida.replace(QLatin1String("${HOME}"), QDir::homePath());
-    salida.replace(QLatin1String("${USER}"), qEnvironmentVariable("USER", QStringLiteral("root")));
+    const passwd* cuenta = getpwuid(getuid());
+    if (!cuenta)
+        return salida;
+    salida.replace(QLatin1String("${HOME}"), QFile::decodeName(cuenta->pw_dir));
+    salida.replace(QLatin1String("${USER}"), QFile::decodeName(cuenta->pw_name));
     return salida;
 }
 
