@@ -15,18 +15,6 @@ using namespace ModCargaFicheros;
 
 namespace {
 
-class SinVentana : public VentanaCarga {
-public:
-    float Value() const override { return m_valor; }
-    void SetValue(float valor) override { m_valor = valor; }
-    void Linea(int) override {}
-    void Repinta() override {}
-    void AtiendeEventos() override {}
-
-private:
-    float m_valor = 0;
-};
-
 // La instalación se genera una vez para todas las mediciones.
 const QString& CarpetaGrande()
 {
@@ -52,7 +40,7 @@ void BM_CargaCompleta(benchmark::State& estado)
         rsCatalogoResultas.reset();
         rsPlazasCuerpo.reset();
         estado.ResumeTiming();
-        SinVentana ventana;
+        CargaSinVentana ventana;
         CargaCuerpos(rsCuerpos);
         CargaCatalogos(ventana);
         benchmark::DoNotOptimize(arrListasCuerpo.data());
@@ -63,7 +51,7 @@ BENCHMARK(BM_CargaCompleta)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ListasPorCuerpo(benchmark::State& estado)
 {
     strRutaFicheros = CarpetaGrande();
-    SinVentana ventana;
+    CargaSinVentana ventana;
     CargaCuerpos(rsCuerpos);
     CargaCatalogos(ventana);
     for (auto _ : estado) {

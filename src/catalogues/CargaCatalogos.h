@@ -13,6 +13,22 @@ public:
     virtual void AtiendeEventos() = 0;
 };
 
+// Carga sin ventana (herramientas y mediciones): solo recuerda la barra y el
+// último paso empezado.
+class CargaSinVentana : public VentanaCarga {
+public:
+    float Value() const override { return m_valor; }
+    void SetValue(float valor) override { m_valor = valor; }
+    void Linea(int numero) override { m_linea = numero; }
+    void Repinta() override {}
+    void AtiendeEventos() override {}
+    int linea() const { return m_linea; }
+
+private:
+    float m_valor = 0;
+    int m_linea = 0;
+};
+
 // Avance de la barra en cada paso de la carga.
 inline constexpr qint16 kPasoProgreso = 30;
 

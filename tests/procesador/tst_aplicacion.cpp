@@ -1,3 +1,4 @@
+#include "NumeroDeError.h"
 #include "DocxPrueba.h"
 
 #include "plataforma/nucleo/ErrorPrograma.h"
@@ -11,20 +12,6 @@
 
 using namespace plataforma;
 using namespace plataforma::procesador;
-
-namespace {
-
-int numeroDeError(const std::function<void()>& paso)
-{
-    try {
-        paso();
-    } catch (const ErrorPrograma& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
-} // namespace
 
 class TestAplicacion : public QObject {
     Q_OBJECT
@@ -51,31 +38,31 @@ private slots:
     void sinProcesadorNoArranca()
     {
         m_servicio->hayProcesador = false;
-        QCOMPARE(numeroDeError([] { Aplicacion::Nueva(); }), 429);
+        QCOMPARE(NumeroDeError([] { Aplicacion::Nueva(); }), 429);
     }
 
     void unirseALaInstanciaViva()
     {
-        QCOMPARE(numeroDeError([] { Aplicacion::Activa(); }), 429);
+        QCOMPARE(NumeroDeError([] { Aplicacion::Activa(); }), 429);
         auto app = Aplicacion::Nueva();
         QCOMPARE(Aplicacion::Activa(), app);
         QCOMPARE(app->Version(), QStringLiteral("7.4.7.2"));
         app->Quit();
         // Tras salir, la instancia ya no responde ni se puede unir uno a ella.
-        QCOMPARE(numeroDeError([&] { app->Documents(); }), 462);
-        QCOMPARE(numeroDeError([] { Aplicacion::Activa(); }), 429);
+        QCOMPARE(NumeroDeError([&] { app->Documents(); }), 462);
+        QCOMPARE(NumeroDeError([] { Aplicacion::Activa(); }), 429);
     }
 
     void documentoActivoYCierre()
     {
         auto app = Aplicacion::Nueva();
-        QCOMPARE(numeroDeError([&] { app->ActiveDocument(); }), 4248);
+        QCOMPARE(NumeroDeError([&] { app->ActiveDocument(); }), 4248);
         Documento uno = app->Documents().Add(m_plantilla);
         Documento dos = app->Documents().Add(m_plantilla);
         QCOMPARE(app->ActiveDocument().Name(), QStringLiteral("Documento2"));
         dos.Close(false);
         QCOMPARE(app->ActiveDocument().Name(), QStringLiteral("Documento1"));
-        QCOMPARE(numeroDeError([&] { dos.Tables(); }), 5825);
+        QCOMPARE(NumeroDeError([&] { dos.Tables(); }), 5825);
         const QString guardado = m_dir.filePath(QStringLiteral("uno.doc"));
         uno.SaveAs(guardado);
         app->Selection().TypeText(QStringLiteral("cambio "));
@@ -104,7 +91,7 @@ private slots:
     void loQueImpideImprimirSeDiceEnLaLlamada()
     {
         auto app = Aplicacion::Nueva();
-        QCOMPARE(numeroDeError([&] { app->PrintOut(); }), 4248);
+        QCOMPARE(NumeroDeError([&] { app->PrintOut(); }), 4248);
         app->Documents().Add(m_plantilla);
         m_servicio->hayImpresora = false;
         try {
@@ -115,7 +102,7 @@ private slots:
         }
         m_servicio->hayImpresora = true;
         m_servicio->fallaImpresion = true;
-        QCOMPARE(numeroDeError([&] { app->PrintOut(false); }), 4198);
+        QCOMPARE(NumeroDeError([&] { app->PrintOut(false); }), 4198);
         QVERIFY(m_servicio->impresos().isEmpty());
     }
 

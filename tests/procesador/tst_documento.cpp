@@ -1,3 +1,4 @@
+#include "NumeroDeError.h"
 #include "DocxPrueba.h"
 
 #include "plataforma/nucleo/ErrorPrograma.h"
@@ -13,20 +14,6 @@
 using namespace plataforma;
 using namespace plataforma::procesador;
 using namespace docx_prueba;
-
-namespace {
-
-int numeroDeError(const std::function<void()>& paso)
-{
-    try {
-        paso();
-    } catch (const ErrorPrograma& e) {
-        return e.numero();
-    }
-    return 0;
-}
-
-} // namespace
 
 class TestDocumento : public QObject {
     Q_OBJECT
@@ -57,7 +44,7 @@ class TestDocumento : public QObject {
         for (int i = 1; i <= t.Rows().Count(); ++i) {
             QStringList fila;
             for (int j = 1;; ++j) {
-                if (numeroDeError([&] { t.Cell(i, j).Select(); }) != 0)
+                if (NumeroDeError([&] { t.Cell(i, j).Select(); }) != 0)
                     break;
                 fila << doc.Selection().Text();
             }
@@ -153,7 +140,7 @@ private slots:
     {
         QFETCH(std::function<void(Documento&)>, paso);
         Documento doc = abre(tabla({{"a", "b"}, {"c", "d"}}, {2000, 3000}) + parrafo("x"));
-        QCOMPARE(numeroDeError([&] { paso(doc); }), 5941);
+        QCOMPARE(NumeroDeError([&] { paso(doc); }), 5941);
     }
 
     void filasAnadidasYCeldasEscritas()
@@ -317,8 +304,8 @@ private slots:
         QVERIFY(xml.contains("<w:jc w:val=\"center\""));
         QVERIFY(xml.contains("xmlns:wp="));
 
-        QCOMPARE(numeroDeError([&] { sel.InlineShapes().AddPicture(imagen); }), 5152);
-        QCOMPARE(numeroDeError([&] { sel.InlineShapes().AddPicture(guardado); }), 5152);
+        QCOMPARE(NumeroDeError([&] { sel.InlineShapes().AddPicture(imagen); }), 5152);
+        QCOMPARE(NumeroDeError([&] { sel.InlineShapes().AddPicture(guardado); }), 5152);
     }
 
     void fuenteDeLaTablaYTextoEscritoDespues()
@@ -339,21 +326,21 @@ private slots:
     {
         Documento doc = abre(parrafo("x"));
         const QString destino = ruta(QStringLiteral("no/existe/solicitud.doc"));
-        QVERIFY(numeroDeError([&] { doc.SaveAs(destino); }) != 0);
+        QVERIFY(NumeroDeError([&] { doc.SaveAs(destino); }) != 0);
         QVERIFY(!QFile::exists(destino));
         QCOMPARE(doc.FullName(), QString());
         // Un documento sin guardar no se puede guardar sin nombre.
-        QCOMPARE(numeroDeError([&] { doc.Save(); }), 4248);
+        QCOMPARE(NumeroDeError([&] { doc.Save(); }), 4248);
     }
 
     void plantillaQueNoExisteOQueNoEsDocumento()
     {
-        QCOMPARE(numeroDeError([&] { m_app->Documents().Add(ruta(QStringLiteral("falta.dot"))); }), 5174);
+        QCOMPARE(NumeroDeError([&] { m_app->Documents().Add(ruta(QStringLiteral("falta.dot"))); }), 5174);
         QFile f(ruta(QStringLiteral("texto.dot")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("no soy un zip");
         f.close();
-        QCOMPARE(numeroDeError([&] { m_app->Documents().Add(f.fileName()); }), 5792);
+        QCOMPARE(NumeroDeError([&] { m_app->Documents().Add(f.fileName()); }), 5792);
         QCOMPARE(m_app->Documents().Count(), 0);
     }
 };

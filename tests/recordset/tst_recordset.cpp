@@ -1,3 +1,4 @@
+#include "NumeroDeError.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/recordset/Recordset.h"
 
@@ -9,16 +10,6 @@
 using namespace plataforma;
 
 namespace {
-
-int errorDe(const std::function<void()>& paso)
-{
-    try {
-        paso();
-    } catch (const ErrorPrograma& e) {
-        return e.numero();
-    }
-    return 0;
-}
 
 // Lista de plazas elegidas reducida: IdSolicitud, Orden, CodConvocatoria.
 RecordsetPtr lista(const QList<std::pair<int, QString>>& filas)
@@ -63,13 +54,13 @@ private slots:
         QCOMPARE(rs->NombreCampo(1), QString("Orden"));
         QCOMPARE(rs->IndiceCampo("idsolicitud"), 0);
         QCOMPARE(rs->IndiceCampo("Otro"), -1);
-        QCOMPARE(errorDe([&] { rs->Valor("Otro"); }), NumError::ElementoNoEncontrado);
-        QCOMPARE(errorDe([&] { rs->Valor(3); }), NumError::ElementoNoEncontrado);
-        QCOMPARE(errorDe([&] { rs->AppendCampo("Zona", TipoCampo::Texto, 50); }),
+        QCOMPARE(NumeroDeError([&] { rs->Valor("Otro"); }), NumError::ElementoNoEncontrado);
+        QCOMPARE(NumeroDeError([&] { rs->Valor(3); }), NumError::ElementoNoEncontrado);
+        QCOMPARE(NumeroDeError([&] { rs->AppendCampo("Zona", TipoCampo::Texto, 50); }),
                  NumError::OperacionNoPermitida);
         auto otro = Recordset::Nuevo();
         otro->AppendCampo("Area", TipoCampo::Texto, 50);
-        QCOMPARE(errorDe([&] { otro->AppendCampo("AREA", TipoCampo::Texto, 50); }), 3367);
+        QCOMPARE(NumeroDeError([&] { otro->AppendCampo("AREA", TipoCampo::Texto, 50); }), 3367);
     }
 
     void valorEnCampoEntero_data()
@@ -98,7 +89,7 @@ private slots:
         QFETCH(int, error);
         auto rs = lista({{1, "A"}});
         rs->MoveFirst();
-        QCOMPARE(errorDe([&] { rs->SetValor("Orden", valor); }), error);
+        QCOMPARE(NumeroDeError([&] { rs->SetValor("Orden", valor); }), error);
         QCOMPARE(rs->Valor("Orden").toLongLong(), error ? 1 : guardado);
     }
 
@@ -113,7 +104,7 @@ private slots:
         QVERIFY(rs->Valor("CodConvocatoria").isNull());
         rs->SetValor("CodConvocatoria", 12345);
         QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("12345"));
-        QCOMPARE(errorDe([&] { rs->SetValor("CodConvocatoria", "123456"); }),
+        QCOMPARE(NumeroDeError([&] { rs->SetValor("CodConvocatoria", "123456"); }),
                  NumError::ErroresVariosPasos);
         QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("12345"));
 
@@ -144,7 +135,7 @@ private slots:
                  [&] { vacio->MoveNext(); }, [&] { vacio->MovePrevious(); },
                  [&] { vacio->Valor("Orden"); }, [&] { vacio->Update(); },
                  [&] { vacio->Delete(); }})
-            QCOMPARE(errorDe(mover), NumError::SinRegistroActual);
+            QCOMPARE(NumeroDeError(mover), NumError::SinRegistroActual);
 
         auto rs = lista({{1, "A"}, {2, "B"}});
         rs->MoveFirst();
@@ -153,22 +144,22 @@ private slots:
         QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("B"));
         rs->MoveNext();
         QVERIFY(rs->Eof());
-        QCOMPARE(errorDe([&] { rs->Valor("Orden"); }), NumError::SinRegistroActual);
-        QCOMPARE(errorDe([&] { rs->MoveNext(); }), NumError::SinRegistroActual);
+        QCOMPARE(NumeroDeError([&] { rs->Valor("Orden"); }), NumError::SinRegistroActual);
+        QCOMPARE(NumeroDeError([&] { rs->MoveNext(); }), NumError::SinRegistroActual);
         rs->MovePrevious();
         QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("B"));
         rs->MoveFirst();
         rs->MovePrevious();
         QVERIFY(rs->Bof());
-        QCOMPARE(errorDe([&] { rs->MovePrevious(); }), NumError::SinRegistroActual);
+        QCOMPARE(NumeroDeError([&] { rs->MovePrevious(); }), NumError::SinRegistroActual);
 
         rs->Close();
         QCOMPARE(rs->State(), EstadoRecordset::Cerrado);
-        QCOMPARE(errorDe([&] { rs->RecordCount(); }), NumError::ObjetoCerrado);
-        QCOMPARE(errorDe([&] { rs->MoveFirst(); }), NumError::ObjetoCerrado);
+        QCOMPARE(NumeroDeError([&] { rs->RecordCount(); }), NumError::ObjetoCerrado);
+        QCOMPARE(NumeroDeError([&] { rs->MoveFirst(); }), NumError::ObjetoCerrado);
         rs->Open();
         QCOMPARE(rs->RecordCount(), 0);
-        QCOMPARE(errorDe([&] { rs->Open(); }), 3705);
+        QCOMPARE(NumeroDeError([&] { rs->Open(); }), 3705);
     }
 
     void borrarDejaLaPosicionSobreLaFilaBorrada()
@@ -179,7 +170,7 @@ private slots:
         rs->Delete();
         QCOMPARE(rs->RecordCount(), 2);
         QVERIFY(!rs->Eof() && !rs->Bof());
-        QCOMPARE(errorDe([&] { rs->Valor("Orden"); }), NumError::SinRegistroActual);
+        QCOMPARE(NumeroDeError([&] { rs->Valor("Orden"); }), NumError::SinRegistroActual);
         rs->MoveNext();
         QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("C"));
         // Borrar la última: no hay EOF hasta moverse.
@@ -206,9 +197,9 @@ private slots:
         QCOMPARE(destino->Valor(0).toString(), QString("A"));
         QCOMPARE(destino->Valor(1).toLongLong(), 2);
         // Texto a entero: "A" no es un número.
-        QCOMPARE(errorDe([&] { destino->CopiaValor(1, *origen, 1, 2); }), NumError::TiposNoCoinciden);
-        QCOMPARE(errorDe([&] { destino->CopiaValor(0, *origen, 0, 2); }), NumError::ErroresVariosPasos);
-        QCOMPARE(errorDe([&] { destino->CopiaValor(0, *origen, 2, 2); }),
+        QCOMPARE(NumeroDeError([&] { destino->CopiaValor(1, *origen, 1, 2); }), NumError::TiposNoCoinciden);
+        QCOMPARE(NumeroDeError([&] { destino->CopiaValor(0, *origen, 0, 2); }), NumError::ErroresVariosPasos);
+        QCOMPARE(NumeroDeError([&] { destino->CopiaValor(0, *origen, 2, 2); }),
                  NumError::SubindiceFueraDeIntervalo);
         destino->SetFilter("Codigo='A'");
         QCOMPARE(destino->RecordCount(), 1);
@@ -243,9 +234,9 @@ private slots:
         rs->SetSort("");
         QCOMPARE(rs->Sort(), QString());
         QCOMPARE(columna(*rs, "Localidad"), QString("Zamora Ñora badajoz"));
-        QCOMPARE(errorDe([&] { rs->SetSort("Provincia"); }), NumError::ElementoNoEncontrado);
-        QCOMPARE(errorDe([&] { rs->SetSort("Orden ARRIBA"); }), NumError::ArgumentosIncorrectos);
-        QCOMPARE(errorDe([&] { rs->SetSort("Orden,"); }), NumError::ArgumentosIncorrectos);
+        QCOMPARE(NumeroDeError([&] { rs->SetSort("Provincia"); }), NumError::ElementoNoEncontrado);
+        QCOMPARE(NumeroDeError([&] { rs->SetSort("Orden ARRIBA"); }), NumError::ArgumentosIncorrectos);
+        QCOMPARE(NumeroDeError([&] { rs->SetSort("Orden,"); }), NumError::ArgumentosIncorrectos);
     }
 
     void clonesCompartenFilasPeroNoPosicionFiltroNiOrden()
@@ -341,7 +332,7 @@ private slots:
         rs->MoveFirst();
         rs->Find("Orden>=2");
         QCOMPARE(rs->Valor("Orden").toLongLong(), 2);
-        QCOMPARE(errorDe([&] { rs->Find("Orden>=2 AND Orden<=3"); }),
+        QCOMPARE(NumeroDeError([&] { rs->Find("Orden>=2 AND Orden<=3"); }),
                  NumError::ArgumentosIncorrectos);
     }
 

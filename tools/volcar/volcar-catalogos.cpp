@@ -25,19 +25,6 @@ using namespace plataforma;
 
 namespace {
 
-class SinVentana : public VentanaCarga {
-public:
-    float Value() const override { return m_valor; }
-    void SetValue(float valor) override { m_valor = valor; }
-    void Linea(int numero) override { linea = numero; }
-    void Repinta() override {}
-    void AtiendeEventos() override {}
-    int linea = 0;
-
-private:
-    float m_valor = 0;
-};
-
 void Escribe(const QString& texto)
 {
     const QByteArray utf8 = texto.toUtf8();
@@ -97,16 +84,15 @@ int main(int argc, char* argv[])
     });
 
     strRutaFicheros = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
-    SinVentana ventana;
+    CargaSinVentana ventana;
     const auto error = Intenta([&] {
-        ventana.linea = 0;
         CargaCuerpos(rsCuerpos);
         CargaCatalogos(ventana);
     });
     if (error) {
         std::fprintf(stderr, "%s\n",
                      QStringLiteral("Error en línea %1.%2 %3")
-                         .arg(ventana.linea)
+                         .arg(ventana.linea())
                          .arg(error->descripcion())
                          .arg(error->numero())
                          .toUtf8()
