@@ -4,12 +4,7 @@
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
 
-#include <QApplication>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -22,7 +17,6 @@ namespace {
 
 constexpr int kIntro = 13;
 constexpr int kRetroceso = 8;
-constexpr int kEscape = 27;
 
 const QString kLetrasDNI = QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE");
 
@@ -37,54 +31,6 @@ void pintaTexto(QLineEdit& caja, const QColor& color)
     QPalette paleta = caja.palette();
     paleta.setColor(QPalette::Text, color);
     caja.setPalette(paleta);
-}
-
-// Tecla de Qt que corresponde a un código de carácter, para reescribir la
-// pulsación cuando el manejador lo cambia.
-int teclaDeCodigo(int codigo)
-{
-    switch (codigo) {
-    case kRetroceso: return Qt::Key_Backspace;
-    case kIntro: return Qt::Key_Return;
-    case kEscape: return Qt::Key_Escape;
-    default: break;
-    }
-    if (codigo >= 'a' && codigo <= 'z')
-        return Qt::Key_A + (codigo - 'a');
-    if (codigo > 32 && codigo < 127)
-        return codigo; // las teclas de Qt de los caracteres ASCII son su código
-    return Qt::Key_unknown;
-}
-
-// Se queda con la siguiente pulsación del ratón sobre un widget: la del clic
-// que movió el foco fuera de una caja que lo ha recuperado. Desaparece en la
-// siguiente vuelta del bucle de mensajes, se haya usado o no.
-class AnulaClic : public QObject {
-public:
-    AnulaClic()
-    {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { delete this; });
-    }
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if ((evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick)
-            && objeto->isWidgetType()) {
-            qApp->removeEventFilter(this);
-            return true;
-        }
-        return false;
-    }
-};
-
-// Solo cuenta el foco que pasa de un control a otro de una ventana a la vista:
-// ni el de activar o desactivar la ventana (otra ventana, una caja de mensajes,
-// un desplegable) ni el de una ventana que se oculta o se destruye.
-bool cuentaElFoco(const QWidget& control, Qt::FocusReason razon)
-{
-    return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason && control.isVisible();
 }
 
 } // namespace
@@ -145,122 +91,6 @@ QString Rellena(const QString& texto, int longitud, bool izquierda, const QStrin
         return texto;
     const QString relleno(faltan, caracter.at(0));
     return izquierda ? relleno + texto : texto + relleno;
-}
-
-int CodigoTecla(const QKeyEvent& evento)
-{
-    const int tecla = evento.key();
-    switch (tecla) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kIntro;
-    case Qt::Key_Backspace: return kRetroceso;
-    case Qt::Key_Escape: return kEscape;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete: return -1;
-    default: break;
-    }
-    if ((evento.modifiers() & Qt::ControlModifier) && tecla >= Qt::Key_A && tecla <= Qt::Key_Z)
-        return tecla - Qt::Key_A + 1;
-    const QString texto = evento.text();
-    if (texto.isEmpty() || texto.at(0).unicode() == 127)
-        return -1;
-    return texto.at(0).unicode();
-}
-
-// ---- EventosControl ---------------------------------------------------------
-
-EventosControl::EventosControl(QWidget& control)
-    : QObject(&control)
-{
-    control.installEventFilter(this);
-}
-
-EventosControl& EventosControl::de(QWidget& control)
-{
-    if (auto* eventos = control.findChild<EventosControl*>(QString(), Qt::FindDirectChildrenOnly))
-        return *eventos;
-    return *new EventosControl(control);
-}
-
-void EventosControl::desconecta()
-{
-    GotFocus = {};
-    LostFocus = {};
-    KeyPress = {};
-    KeyUp = {};
-}
-
-bool EventosControl::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (m_reenviando || !objeto->isWidgetType())
-        return false;
-    auto& control = static_cast<QWidget&>(*objeto);
-    switch (evento->type()) {
-    case QEvent::FocusIn: {
-        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (GotFocus && cuentaElFoco(control, razon)) {
-            auto manejador = GotFocus;
-            plataforma::EjecutaEvento(manejador);
-        }
-        return false;
-    }
-    case QEvent::FocusOut: return perdidaDeFoco(control, *evento);
-    case QEvent::KeyPress: return pulsacion(control, static_cast<QKeyEvent&>(*evento));
-    case QEvent::KeyRelease: {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        // El tabulador mueve el foco y no es una pulsación del control: su
-        // suelta llega ya al control que lo recibe, que no debe verla.
-        const bool tabulador = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab;
-        if (KeyUp && !tecla->isAutoRepeat() && !tabulador) {
-            auto manejador = KeyUp;
-            plataforma::EjecutaEvento([&] { manejador(tecla->key(), tecla->modifiers()); });
-        }
-        return false;
-    }
-    default: return false;
-    }
-}
-
-bool EventosControl::pulsacion(QWidget& control, QKeyEvent& evento)
-{
-    const int original = CodigoTecla(evento);
-    if (!KeyPress || original < 0)
-        return false;
-    int KeyAscii = original;
-    auto manejador = KeyPress;
-    plataforma::EjecutaEvento([&] { manejador(KeyAscii); });
-    if (KeyAscii == original)
-        return false;
-    if (KeyAscii != 0) {
-        // El control recibe la tecla del carácter que dejó el manejador.
-        QKeyEvent sustituta(QEvent::KeyPress, teclaDeCodigo(KeyAscii), Qt::NoModifier,
-                            QString(QChar(KeyAscii)));
-        m_reenviando = true;
-        QCoreApplication::sendEvent(&control, &sustituta);
-        m_reenviando = false;
-    }
-    return true;
-}
-
-bool EventosControl::perdidaDeFoco(QWidget& control, QEvent& evento)
-{
-    const auto razon = static_cast<QFocusEvent&>(evento).reason();
-    if (!LostFocus || !cuentaElFoco(control, razon))
-        return false;
-
-    // Primero la caja termina de perder el foco (selección, cursor); después
-    // el manejador, que puede devolvérselo.
-    m_reenviando = true;
-    QCoreApplication::sendEvent(&control, &evento);
-    m_reenviando = false;
-
-    QPointer<QWidget> caja(&control);
-    auto manejador = LostFocus;
-    plataforma::EjecutaEvento(manejador);
-    if (caja && razon == Qt::MouseFocusReason && QApplication::focusWidget() == caja)
-        new AnulaClic;
-    return true;
 }
 
 } // namespace ModGeneral

@@ -3,6 +3,7 @@
 #include "EstadoSesion.h"
 #include "Iconos.h"
 #include "Validacion.h"
+#include "plataforma/formularios/EventosControl.h"
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
 #include "startup/ModGeneral.h"
@@ -11,7 +12,7 @@
 #include <QDir>
 #include <QTimer>
 
-using ModGeneral::EventosControl;
+using plataforma::EventosControl;
 using plataforma::Botones;
 using plataforma::EjecutaEvento;
 using plataforma::Icono;

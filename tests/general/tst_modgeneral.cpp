@@ -1,4 +1,5 @@
 #include "GuionMensajes.h"
+#include "plataforma/formularios/EventosControl.h"
 #include "startup/ModGeneral.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QVBoxLayout>
 
 using namespace plataforma;
-using ModGeneral::EventosControl;
 
 namespace {
 
