@@ -2,12 +2,12 @@
 // contar la conversión de LibreOffice: rellenar todos los campos de la
 // plantilla, escribir 500 plazas hoja a hoja con sus tablas de continuación
 // y 15 códigos de barras, y guardar.
+#include "DocxPrueba.h"
 #include "plataforma/procesador/Aplicacion.h"
 #include "plataforma/procesador/ServicioProcesador.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <benchmark/benchmark.h>
 
 using namespace plataforma::procesador;
@@ -32,24 +32,6 @@ const QStringList Casillas{
     "REINGRESONO", "AREAPREFERENCIASI", "AREAPREFERENCIANO", "NORVA", "SSOTROS", "DEFINITIVO",
     "TEMPORAL"};
 
-QByteArray bmp(int ancho, int alto)
-{
-    const int fila = (ancho * 3 + 3) & ~3;
-    QByteArray b(54 + fila * alto, '\xff');
-    auto* d = reinterpret_cast<uchar*>(b.data());
-    std::fill(d, d + 54, 0);
-    d[0] = 'B';
-    d[1] = 'M';
-    qToLittleEndian<quint32>(quint32(b.size()), d + 2);
-    qToLittleEndian<quint32>(54, d + 10);
-    qToLittleEndian<quint32>(40, d + 14);
-    qToLittleEndian<qint32>(ancho, d + 18);
-    qToLittleEndian<qint32>(alto, d + 22);
-    qToLittleEndian<quint16>(1, d + 26);
-    qToLittleEndian<quint16>(24, d + 28);
-    return b;
-}
-
 // Abre la línea del código de barras en la marca, como al cerrar una hoja.
 void lineaEnMarca(Seleccion sel, const QString& marca)
 {
@@ -72,7 +54,7 @@ void BM_DocumentoImpreso500Plazas(benchmark::State& state)
     {
         QFile f(imagen);
         f.open(QIODevice::WriteOnly);
-        f.write(bmp(400, 78));
+        f.write(docx_prueba::bmp(400, 78));
     }
     instalaServicioProcesador(std::make_shared<ServicioProcesadorSimulado>());
     const int porHoja = 35;
