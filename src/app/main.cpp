@@ -1,7 +1,7 @@
 #include "plataforma/formularios/CajaMensajesQt.h"
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
-#include "startup/Main.h"
+#include "app/Main.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "CierraRecordsets.h"
 
-#include "VariablesGenerales.h"
+#include "general/VariablesGenerales.h"
 
 #include "catalogues/ModCargaFicheros.h"
 

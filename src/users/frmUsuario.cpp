@@ -6,7 +6,7 @@
 #include "plataforma/formularios/EventosControl.h"
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
-#include "startup/ModGeneral.h"
+#include "general/ModGeneral.h"
 #include "ui_frmUsuario.h"
 
 #include <QDir>

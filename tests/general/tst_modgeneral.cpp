@@ -1,6 +1,6 @@
 #include "GuionMensajes.h"
 #include "plataforma/formularios/EventosControl.h"
-#include "startup/ModGeneral.h"
+#include "general/ModGeneral.h"
 
 #include <QApplication>
 #include <QLineEdit>

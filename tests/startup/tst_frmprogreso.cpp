@@ -4,8 +4,8 @@
 #include "InstalacionPrueba.h"
 
 #include "startup/CierraRecordsets.h"
-#include "startup/Main.h"
-#include "startup/VariablesGenerales.h"
+#include "app/Main.h"
+#include "general/VariablesGenerales.h"
 #include "startup/frmProgreso.h"
 
 #include "plataforma/nucleo/Errores.h"

@@ -2,7 +2,7 @@
 #include "GuionMensajes.h"
 #include "InstalacionPrueba.h"
 
-#include "startup/Main.h"
+#include "app/Main.h"
 #include "startup/frmProgreso.h"
 #include "users/EstadoSesion.h"
 

@@ -2,7 +2,7 @@
 
 #include "catalogues/ModCargaFicheros.h"
 #include "catalogues/Programa.h"
-#include "frmProgreso.h"
+#include "startup/frmProgreso.h"
 #include "users/frmUsuario.h"
 
 using namespace ModCargaFicheros;
