@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "AbreSolicitud.h"
 #include "catalogues/ModCargaFicheros.h"
 #include "catalogues/Programa.h"
 #include "startup/frmProgreso.h"
@@ -20,7 +21,7 @@ void Main()
     if (!IniciaSesion(Programa::Carpeta()))
         return;
 
-    // Aquí entra la lista de solicitudes guardadas del usuario, que lleva al selector.
+    // Todavía no se listan las solicitudes guardadas: cada usuario empieza una nueva.
     MuestraCargaCatalogos();
-    // Y aquí, AbreSolicitud con el formulario de la solicitud.
+    AbreSolicitud();
 }
