@@ -26,7 +26,12 @@ class Aplicacion;
 }
 
 class BusquedasPlazas;
+class BusquedasResultas;
+class CascadaVacantes;
 class EleccionCuerpo;
+class ListasDatosPersonales;
+class PanelLista;
+class PanelPlazas;
 class ReglasCajas;
 class ReglasOpciones;
 
@@ -65,6 +70,10 @@ public:
     qint16 modoVacante = 1;
     qint16 modoResultas = 1;
     qint16 modoDocumento = 1;
+    // Orden que tenía la plaza que se modifica; cada pestaña el suyo, así
+    // editar las dos a la vez no reordena plazas que nadie ha tocado.
+    qint16 ordenAnteriorVacante = 0;
+    qint16 ordenAnteriorResultas = 0;
     plataforma::RecordsetPtr rsZonasPref;
     plataforma::RecordsetPtr rsAreasForm;
     plataforma::RecordsetPtr rsAreasPrefForm;
@@ -80,6 +89,13 @@ public:
     void SeleccionaPlazasRS();
     // ¿Hay ya una solicitud guardada con el DNI, el Cuerpo y el Grupo del formulario?
     bool ExisteSolicitud();
+    // Filtro de las plazas disponibles de Vacantes ("V") o Resultas ("R"); "0" sin filtro.
+    QString ConstruyeFiltroPlazas(const QString& tipo) const;
+    // Dejan cada panel de entrada vacío y en modo nuevo.
+    void LimpiaCurso();
+    void LimpiaVacante();
+    void LimpiaResultas();
+    void LimpiaDocumento();
     // Guarda la solicitud; de momento no hay orden de guardar.
     bool GuardaSolicitud(bool imprimir, bool borrador);
 
@@ -112,4 +128,11 @@ private:
     std::unique_ptr<ReglasCajas> m_cajas;
     std::unique_ptr<EleccionCuerpo> m_cuerpo;
     std::unique_ptr<BusquedasPlazas> m_busquedas;
+    std::unique_ptr<CascadaVacantes> m_cascada;
+    std::unique_ptr<BusquedasResultas> m_busquedasResultas;
+    std::unique_ptr<ListasDatosPersonales> m_listasDatos;
+    std::unique_ptr<PanelPlazas> m_panelVacantes;
+    std::unique_ptr<PanelPlazas> m_panelResultas;
+    std::unique_ptr<PanelLista> m_panelCursos;
+    std::unique_ptr<PanelLista> m_panelDocumentos;
 };
