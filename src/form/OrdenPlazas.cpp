@@ -28,12 +28,14 @@ void sumaATodas(Recordset& lista, const QString& campo, qint64 paso)
 
 qint32 CalculaOrden(Recordset& lista, const QString& textoOrden)
 {
+    // Una lista vacía da siempre 1, tenga lo que tenga la caja.
     const qint32 siguiente = SiguienteId(lista, QStringLiteral("Orden"), false);
-    const qint32 alFinal = siguiente == 0 ? 1 : siguiente;
+    if (siguiente == 0)
+        return 1;
     // Lo que no es un número cuenta como caja vacía: la plaza va al final.
     const auto t = NumeroCaja::Lee(textoOrden);
     if (!t || *t >= siguiente)
-        return alFinal;
+        return siguiente;
     const qint64 p = NumeroCaja::RedondeaPar(*t);
     if (p < std::numeric_limits<qint32>::min() || p > std::numeric_limits<qint32>::max())
         throw plataforma::ErrorPrograma(plataforma::NumError::Desbordamiento);
