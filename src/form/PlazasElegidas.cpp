@@ -78,7 +78,7 @@ void PonNombres(frmSolicitudes& f, Recordset& lista)
 
 void AvisaListaLlena(const QString& titulo)
 {
-    plataforma::MsgBox(QStringLiteral("La lista ya tiene %1 plazas, las que admite: no se pueden añadir más.")
+    plataforma::MsgBox(QStringLiteral("No se pueden añadir más plazas: la lista admite como mucho %1.")
                            .arg(OrdenPlazas::kMaxPlazas),
                        plataforma::Botones::Aceptar, plataforma::Icono::Exclamacion, titulo);
 }
