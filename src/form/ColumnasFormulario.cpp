@@ -52,16 +52,16 @@ Columnas plazasElegidas(const char* tituloLocalidad, bool conDemarcacion)
 {
     Columnas c{C("Orden", "Orden", Codigo),
                C("Código", "CodConvocatoria", Codigo),
-               C("Denominación", "NomConvocatoria", Largo),
-               C("Institución", "Consejeria", Nombre),
-               C(tituloLocalidad, "Localidad", Nombre),
+               C("Denominación", "NomConvocatoria", 5400),
+               C("Institución", "Consejeria", 3900),
+               C(tituloLocalidad, "Localidad", 3600),
                Oculta("IdSolicitud"),
                Oculta("CodConsejeria"),
                Oculta("CodLocalidad"),
                Oculta("CodProvincia"),
                Oculta("CodArea"),
                Oculta("CodZona"),
-               C("Área", "Area", Nombre),
+               C("Área", "Area", 3600),
                Oculta("Zona")};
     if (conDemarcacion)
         c.append(Oculta("Demarcacion"));
@@ -144,7 +144,7 @@ const QVector<DisenoRejilla>& rejillas()
         {"grdVacantes", "Puestos", plazasElegidas("Localidad/Z.B.S.", true)},
         {"grdResultas", "Puestos", plazasElegidas("Localidad o Z.B.S. (Provincia)", false)},
         {"grdDocumentos", "Documentos",
-         {Oculta("IdDocumento"), C("Documento", "Documento", 15000), Oculta("Horas"), Oculta("Fecha"),
+         {Oculta("IdDocumento"), C("Documento", "Documento", 18000), Oculta("Horas"), Oculta("Fecha"),
           Oculta("Centro")}},
     };
     return tabla;

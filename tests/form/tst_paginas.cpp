@@ -9,6 +9,7 @@
 #include "ui_PaginaResultas.h"
 #include "ui_PaginaVacantes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -279,6 +280,7 @@ private slots:
     void faltaUnCombo();
     void disposicion_data();
     void disposicion();
+    void ordenDeTabulacion();
 };
 
 void TstPaginas::tags_data()
@@ -463,6 +465,12 @@ void TstPaginas::gruposDeOpcionesExclusivos()
         QVERIFY2(marco, g.contenedor);
         for (const QString& nombre : g.opciones)
             QCOMPARE(s.control(nombre)->parentWidget(), marco);
+        // Qt busca los compañeros de una opción entre todos los descendientes de su
+        // padre: otro grupo dentro del marco se mezclaría con este.
+        QStringList dentro;
+        for (QRadioButton* r : marco->findChildren<QRadioButton*>())
+            dentro << r->objectName();
+        QCOMPARE(dentro, g.opciones);
     }
     auto marcadas = [&] {
         QStringList m;
@@ -628,6 +636,49 @@ void TstPaginas::disposicion()
     s.muestra();
     guardaImagen(s.paginas[pagina], imagen);
     compruebaDisposicion(s.paginas[pagina]);
+}
+
+// El tabulador recorre los datos personales en el orden en que se rellena el
+// impreso, con todo a la vista. Un grupo de opciones es una parada (las flechas
+// se mueven dentro de él), y se anota por su marco.
+void TstPaginas::ordenDeTabulacion()
+{
+    Solicitud s;
+    for (const char* nombre : {"fraAcopPetConyu", "fraDNIConyuge", "lblTipoDis", "lblAdap", "txtTipoDisc",
+                               "txtAdaptaciones", "lblFechaSit", "txtFechaSit", "cboSituaciones",
+                               "txtSitAdm", "txtSS", "cboAreaPref"})
+        s.control(nombre)->setVisible(true);
+    s.control("fraReingreso")->setEnabled(true);
+    s.muestra();
+    QApplication::setActiveWindow(&s.tab);
+    s.control("txtDNI")->setFocus();
+
+    QStringList recorrido;
+    while (recorrido.size() < 100) {
+        QWidget* foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        if (!s.paginas[0]->isAncestorOf(foco))
+            break;
+        QWidget* parada = foco;
+        if (qobject_cast<DataCombo*>(foco->parentWidget()))
+            parada = foco->parentWidget();
+        else if (qobject_cast<QRadioButton*>(foco))
+            parada = foco->parentWidget();
+        recorrido << parada->objectName();
+        QTest::keyClick(foco, Qt::Key_Tab);
+    }
+    const QStringList esperado{
+        "txtDNI", "txtFecNacimiento", "txtApellido1", "txtApellido2", "txtNombre", "txtTelefono",
+        "txtDomicilio", "txtLocalidad", "cboProvincia", "txtCP",
+        "cboCuerpo", "cboGrupo", "txtNRP", "txtFechaIngreso",
+        "Frame2", "txtTipoDisc", "txtAdaptaciones",
+        "fraSitAdmva", "cboSituaciones", "txtSitAdm", "txtFechaSit", "fraReingreso",
+        "txtPuesto", "txtLocalidadPuesto", "txtProvinciaPuesto", "txtDemarDest", "txtLocaDest",
+        "cboProvinciasQel", "cboAreaQel", "cboLocalidadesQel", "cboZBSQel",
+        "Frame7", "txtSS", "fraDefTemp", "txtFecPosesion",
+        "fraAreaPref", "cboAreaPref",
+        "fraAcopPetConyu", "txtDNIConyuge", "txtConyuApellido1", "txtCOnyuApellido2", "txtConyuNombre"};
+    QCOMPARE(recorrido, esperado);
 }
 
 QTEST_MAIN(TstPaginas)
