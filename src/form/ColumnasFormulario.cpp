@@ -27,19 +27,22 @@ ColumnaDatos Oculta(const char* campo)
     return {QString::fromUtf8(campo), QString::fromUtf8(campo), true};
 }
 
-struct Diseno {
-    const char* control;
-    Columnas columnas;
-};
-
 // Anchos de diseño, en twips: los códigos estrechos, los nombres a la medida de
 // los catálogos.
 constexpr int Codigo = 900;
 constexpr int Nombre = 4500;
 constexpr int Largo = 6000;
 
+struct Diseno {
+    const char* control;
+    Columnas columnas;
+};
+
 // Listas de códigos que se repiten en varios combos.
-Columnas provincias() { return {C("Código", "CodProvincia", Codigo), C("Provincia", "Provincia", Nombre)}; }
+Columnas provincias()
+{
+    return {C("Código", "CodProvincia", Codigo), C("Provincia", "Provincia", Nombre)};
+}
 Columnas localidades()
 {
     return {C("Código", "CodLocalidad", Codigo), C("Localidad", "Localidad", Nombre),
@@ -140,7 +143,7 @@ const QVector<DisenoRejilla>& rejillas()
     static const QVector<DisenoRejilla> tabla{
         {"grdCursos", "Cursos de Formación de Funcionarios",
          {C("Curso", "Curso", 9000), C("Horas", "NHoras", Codigo), C("Año", "Ano", Codigo),
-          C("Centro", "Centro", Largo), Oculta("IdCurso")}},
+          C("Centro", "Centro", 7500), Oculta("IdCurso")}},
         {"grdVacantes", "Puestos", plazasElegidas("Localidad/Z.B.S.", true)},
         {"grdResultas", "Puestos", plazasElegidas("Localidad o Z.B.S. (Provincia)", false)},
         {"grdDocumentos", "Documentos",
@@ -154,8 +157,11 @@ template <class T>
 T& busca(QWidget& formulario, const char* nombre)
 {
     T* control = formulario.findChild<T*>(QString::fromLatin1(nombre));
-    if (!control)
-        throw plataforma::ErrorPrograma(plataforma::NumError::ObjetoNoEstablecido);
+    if (!control) {
+        const int numero = plataforma::NumError::ObjetoNoEstablecido;
+        throw plataforma::ErrorPrograma(
+            numero, plataforma::descripcionError(numero) + QStringLiteral(": ") + QLatin1String(nombre));
+    }
     return *control;
 }
 

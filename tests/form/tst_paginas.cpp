@@ -627,7 +627,12 @@ void TstPaginas::disposicion()
     } else {
         s.control("fraAcopPetConyu")->setVisible(true); // lo muestra la carga del formulario
     }
-    s.control<QLabel>(QString("lblGrid_%1").arg(pagina))->setText("Título sobre la rejilla");
+    // Los títulos de la instalación de ejemplo (conf.xml).
+    const char* titulos[] = {"", "Cursos realizados",
+                             "Plazas vacantes solicitadas por orden de preferencia",
+                             "Plazas de resultas solicitadas por orden de preferencia",
+                             "Documentación aportada"};
+    s.control<QLabel>(QString("lblGrid_%1").arg(pagina))->setText(QString::fromUtf8(titulos[pagina]));
     if (pagina == 2) {
         s.control<QLabel>("lblCat")->setText(QString::fromUtf8("Enfermero/a Especialista en Enfermería Familiar y Comunitaria"));
         s.control<QLabel>("lblPlazas")->setText(QString::fromUtf8("Códigos Localizados: 1234"));
