@@ -4,6 +4,7 @@
 #include "NumeroCaja.h"
 #include "OrdenPlazas.h"
 #include "PlazasElegidas.h"
+#include "RejillasEnPausa.h"
 #include "SiguienteId.h"
 #include "frmSolicitudes.h"
 
@@ -158,6 +159,7 @@ void PanelPlazas::anadePlaza()
     f.datos.cboCuerpo->setEnabled(false);
     f.datos.cboGrupo->setEnabled(false);
     const qint32 id = SiguienteId(lista, QStringLiteral("Solicitud"), true);
+    RejillasEnPausa rejillas(f, g.lista);
     const qint32 orden = OrdenPlazas::CalculaOrden(lista, g.orden->text());
     lista.AddNew();
     lista.SetValor(QStringLiteral("IdSolicitud"), id);
@@ -188,6 +190,7 @@ bool PanelPlazas::cambiaOrden()
     if (*numero > lista.RecordCount())
         g.orden->setText(QString::number(lista.RecordCount()));
     const qint16 nuevo = NumeroCaja::Entero16(*NumeroCaja::Lee(g.orden->text()));
+    RejillasEnPausa rejillas(f, g.lista);
     OrdenPlazas::ReordenaLista(lista, QStringLiteral("Orden"), g.ordenAnterior, nuevo);
     lista.MoveFirst();
     const QString id = g.id->text();
@@ -263,13 +266,17 @@ void PanelPlazas::cmdDel_Click()
         lista.Delete();
         if (g.esVacantes)
             g.grid->setVisible(false);
-        OrdenPlazas::RenumeraOrden(lista, QStringLiteral("Orden"));
-        if (lista.RecordCount() > 0) {
-            lista.MoveFirst();
-            lista.Update();
-            lista.MoveLast();
-            g.grid->Refresca();
+        {
+            RejillasEnPausa rejillas(f, g.lista);
+            OrdenPlazas::RenumeraOrden(lista, QStringLiteral("Orden"));
+            if (lista.RecordCount() > 0) {
+                lista.MoveFirst();
+                lista.Update();
+                lista.MoveLast();
+            }
         }
+        if (lista.RecordCount() > 0)
+            g.grid->Refresca();
         if (g.esVacantes)
             g.grid->setVisible(true);
         // Sin ninguna plaza elegida se puede volver a elegir Cuerpo.

@@ -2,6 +2,7 @@
 
 #include "DoblaComillas.h"
 #include "OrdenPlazas.h"
+#include "RejillasEnPausa.h"
 #include "SiguienteId.h"
 #include "frmSolicitudes.h"
 
@@ -112,28 +113,31 @@ void InsertaTodasPlazas(frmSolicitudes& f, const RecordsetPtr& origen, const Rec
     const RecordsetPtr copia = d.Clone();
     Nombres nombres(f);
     bool llena = false;
-    for (o.MoveFirst(); !o.Eof(); o.MoveNext()) {
-        const int fila = o.FilaActual();
-        copia->SetFilter(QString());
-        copia->SetFilter(criterio(QStringLiteral("CodConvocatoria"), o.Valor(deOrigen[0]).toString()));
-        if (copia->RecordCount() > 0)
-            continue;
-        if (d.RecordCount() >= OrdenPlazas::kMaxPlazas) {
-            llena = true;
-            break;
+    {
+        RejillasEnPausa rejillas(f, destino);
+        for (o.MoveFirst(); !o.Eof(); o.MoveNext()) {
+            const int fila = o.FilaActual();
+            copia->SetFilter(QString());
+            copia->SetFilter(criterio(QStringLiteral("CodConvocatoria"), o.Valor(deOrigen[0]).toString()));
+            if (copia->RecordCount() > 0)
+                continue;
+            if (d.RecordCount() >= OrdenPlazas::kMaxPlazas) {
+                llena = true;
+                break;
+            }
+            d.AddNew();
+            d.SetValor(campoId, id);
+            d.SetValor(campoOrden, orden);
+            for (int i = 0; i < 6; ++i)
+                d.CopiaValor(aDestino[i], o, fila, deOrigen[i]);
+            nombres.Pon(d);
+            d.Update();
+            ++id;
+            ++orden;
+            // Que se vea que avanza en las listas largas.
+            if (orden % 300 == 0)
+                rejillas.Repinta(f);
         }
-        d.AddNew();
-        d.SetValor(campoId, id);
-        d.SetValor(campoOrden, orden);
-        for (int i = 0; i < 6; ++i)
-            d.CopiaValor(aDestino[i], o, fila, deOrigen[i]);
-        nombres.Pon(d);
-        d.Update();
-        ++id;
-        ++orden;
-        // Que se vea que avanza en las listas largas.
-        if (orden % 300 == 0)
-            f.repaint();
     }
     f.repaint();
     f.vacantes.grdVacantes->Refresca();
