@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComoUsuario.h"
 #include "ProgramaPrueba.h"
 
 #include "catalogues/ModCargaFicheros.h"
@@ -14,10 +15,11 @@
 #include <QTest>
 #include <functional>
 
-// Lo que hace el usuario con los controles del formulario: elegir en la lista
-// de un combo, salir de un control, pulsar un botón, pulsar una fila de una
-// rejilla. Cada acción deja correr la cola de eventos (el TAB en cola, por
-// ejemplo), como cuando el usuario espera a ver el resultado.
+// Lo que hace el usuario con los controles del formulario (ComoUsuario), con
+// las comprobaciones de cada paso y lo que aquí hace falta además: salir de
+// un control, pulsar un botón, pulsar una fila de una rejilla. Cada acción
+// deja correr la cola de eventos (el TAB en cola, por ejemplo), como cuando el
+// usuario espera a ver el resultado.
 namespace Usuario {
 
 inline void Espera()
@@ -26,29 +28,18 @@ inline void Espera()
     QCoreApplication::processEvents();
 }
 
+// Lo que recibe las teclas: la línea de un combo, o la propia caja.
+inline QWidget& Destino(QWidget& control)
+{
+    auto* combo = qobject_cast<plataforma::DataCombo*>(&control);
+    return combo ? *static_cast<QWidget*>(combo->Linea()) : control;
+}
+
 // Elige con el ratón la fila de la lista del combo cuyo valor es el dado.
 inline void Elige(plataforma::DataCombo& combo, const QString& valor)
 {
     QVERIFY2(combo.isVisible() && combo.isEnabled(), qPrintable(combo.objectName()));
-    combo.setFocus();
-    combo.AbreLista();
-    QTableView* lista = combo.Lista();
-    int columna = 0;
-    const auto columnas = combo.Columnas();
-    for (int c = 0; c < columnas.size(); ++c)
-        if (columnas[c].campo.compare(combo.CampoValor(), Qt::CaseInsensitive) == 0)
-            columna = c;
-    int fila = -1;
-    for (int r = 0; r < lista->model()->rowCount() && fila < 0; ++r)
-        if (lista->model()->index(r, columna).data().toString() == valor)
-            fila = r;
-    QVERIFY2(fila >= 0, qPrintable(QStringLiteral("%1 no lista %2").arg(combo.objectName(), valor)));
-    int visible = 0;
-    while (visible < columnas.size() - 1 && lista->isColumnHidden(visible))
-        ++visible;
-    const QModelIndex indice = lista->model()->index(fila, visible);
-    lista->scrollTo(indice);
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(indice).center());
+    QVERIFY2(ComoUsuario::elige(combo, valor), qPrintable(QStringLiteral("%1 no lista %2").arg(combo.objectName(), valor)));
     Espera();
     // La plataforma sin pantalla deja activa la lista ya cerrada: la
     // activación vuelve al formulario, como en el escritorio.
@@ -59,24 +50,23 @@ inline void Elige(plataforma::DataCombo& combo, const QString& valor)
     }
 }
 
-// Teclea en un combo o en una caja, con el foco en ella.
+// Teclea en un combo o en una caja, con el foco en ella. Cada carácter llega
+// tal cual, mayúsculas y acentos incluidos.
 inline void Teclea(QWidget& control, const QString& texto)
 {
-    auto* combo = qobject_cast<plataforma::DataCombo*>(&control);
-    QWidget* destino = combo ? static_cast<QWidget*>(combo->Linea()) : &control;
-    destino->setFocus();
-    QTest::keyClicks(destino, texto);
+    QWidget& destino = Destino(control);
+    ComoUsuario::foco(destino);
+    QTest::keyClicks(&destino, texto);
     Espera();
 }
 
 // Sale del control con el tabulador.
 inline void Sal(QWidget& control)
 {
-    auto* combo = qobject_cast<plataforma::DataCombo*>(&control);
-    QWidget* destino = combo ? static_cast<QWidget*>(combo->Linea()) : &control;
-    if (!destino->hasFocus())
-        destino->setFocus();
-    QTest::keyClick(destino, Qt::Key_Tab);
+    QWidget& destino = Destino(control);
+    if (!destino.hasFocus())
+        ComoUsuario::foco(destino);
+    ComoUsuario::tab();
     Espera();
 }
 
