@@ -3,6 +3,8 @@
 #include "BusquedasPlazas.h"
 #include "ColumnasFormulario.h"
 #include "EleccionCuerpo.h"
+#include "GuardadoSolicitud.h"
+#include "MenuSolicitud.h"
 #include "ReglasCajas.h"
 #include "ReglasOpciones.h"
 #include "barcode/Barvekx.h"
@@ -103,6 +105,8 @@ frmSolicitudes::frmSolicitudes(QWidget* padre)
     m_cuerpo = std::make_unique<EleccionCuerpo>(*this);
     m_opciones = std::make_unique<ReglasOpciones>(*this);
     m_cajas = std::make_unique<ReglasCajas>(*this);
+    m_guardado = std::make_unique<GuardadoSolicitud>(*this);
+    m_menuSolicitud = std::make_unique<MenuSolicitud>(*this);
 
     connect(m_tabPrincipal, &QTabWidget::currentChanged, this,
             [this] { EjecutaEvento([this] { tabPrincipal_Cambio(); }); });
@@ -186,4 +190,9 @@ void frmSolicitudes::SeleccionaPlazasRS()
 bool frmSolicitudes::ExisteSolicitud()
 {
     return m_cuerpo->ExisteSolicitud();
+}
+
+bool frmSolicitudes::GuardaSolicitud(bool imprimir, bool borrador)
+{
+    return m_guardado->GuardaSolicitud(imprimir, borrador);
 }
