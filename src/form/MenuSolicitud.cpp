@@ -55,7 +55,8 @@ void MenuSolicitud::mnuP_Click(qint16 Index)
     // las listas, no con el menú.
     for (const char* limpia : {"LimpiaResultas", "LimpiaVacante", "LimpiaCurso"})
         Intenta([&] {
-            if (!QMetaObject::invokeMethod(&f, limpia))
+            const QByteArray firma = QByteArray(limpia) + "()";
+            if (f.metaObject()->indexOfMethod(firma.constData()) < 0 || !QMetaObject::invokeMethod(&f, limpia))
                 throw ErrorPrograma(438, QStringLiteral("El objeto no acepta esta propiedad o método"));
         });
     Intenta([this] { f.cursos.grdCursos->LimpiaSeleccion(); });

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 using plataforma::DataCombo;
@@ -50,13 +51,20 @@ TipoControl tipoDe(const QWidget& w)
 }
 
 // Recorre el árbol de controles en el orden en que se crearon. Las piezas
-// internas de los combos y las rejillas no son controles del formulario.
+// internas de los combos y las rejillas no son controles del formulario. Las
+// de Qt (la pila de páginas de las pestañas) tampoco, pero los controles de
+// las páginas cuelgan de ellas.
 void recoge(QWidget& padre, ColeccionControles& controles)
 {
     for (QObject* hijo : padre.children()) {
         auto* w = qobject_cast<QWidget*>(hijo);
-        if (!w || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+        if (!w || w->objectName().isEmpty())
             continue;
+        if (w->objectName().startsWith(QLatin1String("qt_"))) {
+            if (qobject_cast<QStackedWidget*>(w))
+                recoge(*w, controles);
+            continue;
+        }
         controles.push_back({w, tipoDe(*w), w->property("Tag").toString()});
         if (!qobject_cast<DataCombo*>(w) && !qobject_cast<DataGrid*>(w))
             recoge(*w, controles);
