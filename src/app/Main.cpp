@@ -2,6 +2,9 @@
 
 #include "AbreSolicitud.h"
 #include "catalogues/ModCargaFicheros.h"
+#include "documents/ListaSolicitudes.h"
+#include "documents/frmSeleccion.h"
+#include "users/EstadoSesion.h"
 #include "catalogues/Programa.h"
 #include "startup/frmProgreso.h"
 #include "users/frmUsuario.h"
@@ -21,7 +24,12 @@ void Main()
     if (!IniciaSesion(Programa::Carpeta()))
         return;
 
-    // Todavía no se listan las solicitudes guardadas: cada usuario empieza una nueva.
-    MuestraCargaCatalogos();
-    AbreSolicitud();
+    // Sin solicitudes guardadas se empieza una nueva; con alguna, el selector
+    // (que no espera) carga los catálogos y abre la elegida.
+    if (ListaSolicitudes(ModGeneral::strDNIUsuario) < 1) {
+        MuestraCargaCatalogos();
+        AbreSolicitud();
+        return;
+    }
+    (new frmSeleccion(AbreSolicitud))->show();
 }

@@ -14,10 +14,10 @@ namespace {
 
 using Columnas = QVector<ColumnaDatos>;
 
-// Columna visible con su título y su campo.
-ColumnaDatos C(const char* titulo, const char* campo)
+// Columna visible con su título, su campo y su ancho en twips (0: el de omisión).
+ColumnaDatos C(const char* titulo, const char* campo, int ancho = 0)
 {
-    return {QString::fromUtf8(titulo), QString::fromUtf8(campo), false};
+    return {QString::fromUtf8(titulo), QString::fromUtf8(campo), false, ancho};
 }
 
 // Columna oculta: cuenta en las posiciones y se lee, pero no se ve. Lleva por
@@ -27,34 +27,44 @@ ColumnaDatos Oculta(const char* campo)
     return {QString::fromUtf8(campo), QString::fromUtf8(campo), true};
 }
 
+// Anchos de diseño, en twips: los códigos estrechos, los nombres a la medida de
+// los catálogos.
+constexpr int Codigo = 900;
+constexpr int Nombre = 4500;
+constexpr int Largo = 6000;
+
 struct Diseno {
     const char* control;
     Columnas columnas;
 };
 
 // Listas de códigos que se repiten en varios combos.
-Columnas provincias() { return {C("Código", "CodProvincia"), C("Provincia", "Provincia")}; }
+Columnas provincias()
+{
+    return {C("Código", "CodProvincia", Codigo), C("Provincia", "Provincia", Nombre)};
+}
 Columnas localidades()
 {
-    return {C("Código", "CodLocalidad"), C("Localidad", "Localidad"), Oculta("CodProvincia")};
+    return {C("Código", "CodLocalidad", Codigo), C("Localidad", "Localidad", Nombre),
+            Oculta("CodProvincia")};
 }
 
 // Columnas de las plazas elegidas; la de la localidad cambia de título entre
 // Vacantes y Resultas, y solo Vacantes guarda la demarcación.
 Columnas plazasElegidas(const char* tituloLocalidad, bool conDemarcacion)
 {
-    Columnas c{C("Orden", "Orden"),
-               C("Código", "CodConvocatoria"),
-               C("Denominación", "NomConvocatoria"),
-               C("Institución", "Consejeria"),
-               C(tituloLocalidad, "Localidad"),
+    Columnas c{C("Orden", "Orden", Codigo),
+               C("Código", "CodConvocatoria", Codigo),
+               C("Denominación", "NomConvocatoria", 5400),
+               C("Institución", "Consejeria", 3900),
+               C(tituloLocalidad, "Localidad", 3600),
                Oculta("IdSolicitud"),
                Oculta("CodConsejeria"),
                Oculta("CodLocalidad"),
                Oculta("CodProvincia"),
                Oculta("CodArea"),
                Oculta("CodZona"),
-               C("Área", "Area"),
+               C("Área", "Area", 3600),
                Oculta("Zona")};
     if (conDemarcacion)
         c.append(Oculta("Demarcacion"));
@@ -64,7 +74,8 @@ Columnas plazasElegidas(const char* tituloLocalidad, bool conDemarcacion)
 const QVector<Diseno>& combos()
 {
     // Los títulos van tal como los tiene el diseño, con sus faltas ("Intitución",
-    // "Codigo", "Situacion", "Area" sin tilde en algunos).
+    // "Codigo", "Situacion", "Area" sin tilde en algunos). Los anchos de las dos
+    // primeras columnas de cboCuerpo los pone la carga del formulario.
     static const QVector<Diseno> tabla{
         {"cboCuerpo", {C("Código", "CodCuerpo"), C("Categoría", "DescCuerpo"), C("Grupo", "Grupo")}},
         {"cboGrupo", {C("", "Grupo")}},
@@ -77,37 +88,46 @@ const QVector<Diseno>& combos()
         {"cboLocalidadesQel", localidades()},
         {"cboPrefLocalidad", localidades()},
         {"cboConsejeriaVacantes",
-         {C("Código", "CodConsejeria"), C("Institución", "Consejeria"), Oculta("CodArea")}},
+         {C("Código", "CodConsejeria", Codigo), C("Institución", "Consejeria", Nombre),
+          Oculta("CodArea")}},
         {"cboConsejeriaResultas",
-         {C("Código", "CodConsejeria"), C("Intitución", "Consejeria"), Oculta("CodArea")}},
-        {"cboAreasVacantes", {C("Código", "CodArea"), C("Área", "Area"), Oculta("CodProvincia")}},
-        {"cboAreasResultas", {C("Código", "CodArea"), C("Área", "Area")}},
-        {"cboAreaQel", {C("Código", "CodArea"), C("Area", "Area"), Oculta("CodProvincia")}},
-        {"cboPrefArea", {C("Código", "CodArea"), C("Area", "Area"), Oculta("CodProvincia")}},
-        {"cboAreaPref", {C("Código", "CodArea"), C("Área", "Area"), Oculta("CodProvincia")}},
+         {C("Código", "CodConsejeria", Codigo), C("Intitución", "Consejeria", Nombre),
+          Oculta("CodArea")}},
+        {"cboAreasVacantes",
+         {C("Código", "CodArea", Codigo), C("Área", "Area", Nombre), Oculta("CodProvincia")}},
+        {"cboAreasResultas", {C("Código", "CodArea", Codigo), C("Área", "Area", Nombre)}},
+        {"cboAreaQel",
+         {C("Código", "CodArea", Codigo), C("Area", "Area", Nombre), Oculta("CodProvincia")}},
+        {"cboPrefArea",
+         {C("Código", "CodArea", Codigo), C("Area", "Area", Nombre), Oculta("CodProvincia")}},
+        {"cboAreaPref",
+         {C("Código", "CodArea", Codigo), C("Área", "Area", Nombre), Oculta("CodProvincia")}},
         {"cboZonasVacantes",
-         {C("Código", "CodZona"), C("Zona Básica", "Zona"), Oculta("CodProvincia"),
+         {C("Código", "CodZona", Codigo), C("Zona Básica", "Zona", Nombre), Oculta("CodProvincia"),
           Oculta("CodInstitucion"), Oculta("CodArea")}},
         {"cboZonasResultas",
-         {C("Código", "CodZona"), C("Zona Básica", "Zona"), Oculta("CodProvincia"),
+         {C("Código", "CodZona", Codigo), C("Zona Básica", "Zona", Nombre), Oculta("CodProvincia"),
           Oculta("CodInstitucion")}},
         {"cboZBSQel",
-         {C("Código", "CodZona"), C("Zona", "Zona"), Oculta("CodArea"), Oculta("CodProvincia")}},
+         {C("Código", "CodZona", Codigo), C("Zona", "Zona", Nombre), Oculta("CodArea"),
+          Oculta("CodProvincia")}},
         {"cboPrefProvincia",
-         {C("Código", "CodZona"), C("Zona", "Zona"), Oculta("CodArea"), Oculta("CodProvincia")}},
+         {C("Código", "CodZona", Codigo), C("Zona", "Zona", Nombre), Oculta("CodArea"),
+          Oculta("CodProvincia")}},
         {"cboSituaciones",
-         {C("Codigo", "CodSituacion"), C("Situacion", "Situacion"), Oculta("esOtras")}},
+         {C("Codigo", "CodSituacion", Codigo), C("Situacion", "Situacion", Nombre), Oculta("esOtras")}},
         {"cboPuestoVacante",
-         {C("Codigo", "CodConvocatoria"), C("Denominación", "NomConvocatoria"),
-          C("Institución", "Consejeria"), C("Localidad/Z.B.S.", "Localidad"), Oculta("CodLocalidad"),
-          Oculta("CodConsejeria"), Oculta("CodProvincia"), Oculta("CodArea"), Oculta("CodZona"),
-          C("Área", "Area"),
+         {C("Codigo", "CodConvocatoria", Codigo), C("Denominación", "NomConvocatoria", Largo),
+          C("Institución", "Consejeria", Nombre), C("Localidad/Z.B.S.", "Localidad", Nombre),
+          Oculta("CodLocalidad"), Oculta("CodConsejeria"), Oculta("CodProvincia"), Oculta("CodArea"),
+          Oculta("CodZona"), C("Área", "Area", Nombre),
           // Sin campo: el diseño la deja sin ligar.
           ColumnaDatos{QStringLiteral("Demarcacion"), QString(), true}}},
         {"cboPuestoResultas",
-         {C("Código", "CodConvocatoria"), C("Convocatoria", "NomConvocatoria"),
-          C("Institución", "Consejeria"), C("Localidad/Z.B.S.", "Localidad"), Oculta("CodLocalidad"),
-          Oculta("CodConsejeria"), Oculta("CodProvincia"), C("Area", "CodArea"), Oculta("CodZona")}},
+         {C("Código", "CodConvocatoria", Codigo), C("Convocatoria", "NomConvocatoria", Largo),
+          C("Institución", "Consejeria", Nombre), C("Localidad/Z.B.S.", "Localidad", Nombre),
+          Oculta("CodLocalidad"), Oculta("CodConsejeria"), Oculta("CodProvincia"),
+          C("Area", "CodArea", Codigo), Oculta("CodZona")}},
     };
     return tabla;
 }
@@ -122,12 +142,12 @@ const QVector<DisenoRejilla>& rejillas()
 {
     static const QVector<DisenoRejilla> tabla{
         {"grdCursos", "Cursos de Formación de Funcionarios",
-         {C("Curso", "Curso"), C("Horas", "NHoras"), C("Año", "Ano"), C("Centro", "Centro"),
-          Oculta("IdCurso")}},
+         {C("Curso", "Curso", 9000), C("Horas", "NHoras", Codigo), C("Año", "Ano", Codigo),
+          C("Centro", "Centro", 7500), Oculta("IdCurso")}},
         {"grdVacantes", "Puestos", plazasElegidas("Localidad/Z.B.S.", true)},
         {"grdResultas", "Puestos", plazasElegidas("Localidad o Z.B.S. (Provincia)", false)},
         {"grdDocumentos", "Documentos",
-         {Oculta("IdDocumento"), C("Documento", "Documento"), Oculta("Horas"), Oculta("Fecha"),
+         {Oculta("IdDocumento"), C("Documento", "Documento", 18000), Oculta("Horas"), Oculta("Fecha"),
           Oculta("Centro")}},
     };
     return tabla;
@@ -137,8 +157,11 @@ template <class T>
 T& busca(QWidget& formulario, const char* nombre)
 {
     T* control = formulario.findChild<T*>(QString::fromLatin1(nombre));
-    if (!control)
-        throw plataforma::ErrorPrograma(plataforma::NumError::ObjetoNoEstablecido);
+    if (!control) {
+        const int numero = plataforma::NumError::ObjetoNoEstablecido;
+        throw plataforma::ErrorPrograma(
+            numero, plataforma::descripcionError(numero) + QStringLiteral(": ") + QLatin1String(nombre));
+    }
     return *control;
 }
 

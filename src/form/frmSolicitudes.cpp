@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
-#include <QStackedWidget>
+#include <QScreen>
 #include <QTabWidget>
 
 using plataforma::DataCombo;
@@ -58,14 +58,12 @@ void recoge(QWidget& padre, ColeccionControles& controles)
 {
     for (QObject* hijo : padre.children()) {
         auto* w = qobject_cast<QWidget*>(hijo);
-        if (!w || w->objectName().isEmpty())
+        if (!w)
             continue;
-        if (w->objectName().startsWith(QLatin1String("qt_"))) {
-            if (qobject_cast<QStackedWidget*>(w))
-                recoge(*w, controles);
-            continue;
-        }
-        controles.push_back({w, tipoDe(*w), w->property("Tag").toString()});
+        // Los contenedores sin nombre propio (los de las pestañas) no son
+        // controles, pero sí lo que llevan dentro.
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            controles.push_back({w, tipoDe(*w), w->property("Tag").toString()});
         if (!qobject_cast<DataCombo*>(w) && !qobject_cast<DataGrid*>(w))
             recoge(*w, controles);
     }
@@ -105,6 +103,10 @@ frmSolicitudes::frmSolicitudes(QWidget* padre)
     m_barvekx1->setAmbientUserMode(true);
     m_barvekx1->readProperties(propiedadesBarvekx1());
     m_barvekx1->hide();
+
+    // Que quepa entero en una pantalla de 1280×800 sin tener que estirarlo.
+    if (const QScreen* pantalla = screen())
+        resize(sizeHint().boundedTo(pantalla->availableSize() - QSize(40, 60)).expandedTo(minimumSizeHint()));
 
     ColumnasFormulario(*this);
     construyeControles();

@@ -55,6 +55,9 @@ public:
         ModCargaFicheros::CargaCuerpos(ModCargaFicheros::rsCuerpos);
         ModCargaFicheros::CargaSinVentana ventana;
         ModCargaFicheros::CargaCatalogos(ventana);
+        // Lo que deja elegido una prueba anterior no pasa a la siguiente.
+        ModCargaFicheros::rsVacantesCuerpo.reset();
+        ModCargaFicheros::rsResultasCuerpo.reset();
     }
 
     void conf(const QString& xml) const

@@ -40,6 +40,38 @@ private slots:
         QVERIFY(otro != f);
     }
 
+    // La colección que recorren guardar, imprimir y recuperar: 53 controles
+    // con Tag (26 cuadros, 16 opciones, 11 combos), sin piezas internas, y
+    // siempre en el mismo orden.
+    void coleccionDeControles()
+    {
+        ProgramaPrueba programa;
+        frmSolicitudes* f = programa.abre();
+        QMap<TipoControl, int> conTag;
+        QSet<QString> tags;
+        QStringList orden;
+        for (const ControlFormulario& c : f->Controles()) {
+            QVERIFY(!c.control->objectName().isEmpty());
+            orden << c.control->objectName();
+            if (c.Tag.isEmpty())
+                continue;
+            QVERIFY2(c.tipo != TipoControl::Otro, qPrintable(c.control->objectName()));
+            ++conTag[c.tipo];
+            tags.insert(c.Tag);
+        }
+        QCOMPARE(conTag[TipoControl::CuadroTexto], 26);
+        QCOMPARE(conTag[TipoControl::BotonOpcion], 16);
+        QCOMPARE(conTag[TipoControl::ComboDatos], 11);
+        QCOMPARE(tags.size(), 53);
+        QVERIFY(orden.contains(QStringLiteral("OptNo")) && orden.contains(QStringLiteral("grdVacantes")));
+        QCOMPARE(orden.count(QStringLiteral("txtDNI")), 1);
+
+        QStringList otra;
+        for (const ControlFormulario& c : programa.abre()->Controles())
+            otra << c.control->objectName();
+        QCOMPARE(otra, orden);
+    }
+
     void pestanasSegunConfiguracion_data()
     {
         QTest::addColumn<QStringList>("visibilidades");
