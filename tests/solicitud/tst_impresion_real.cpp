@@ -56,12 +56,6 @@ class TestImpresionReal : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        if (const QString falta = impresora_pdf::faltaAlgo(); !falta.isEmpty())
-            QSKIP(qPrintable(falta));
-    }
-
     void init() { ModWord::objWord.reset(); }
     void cleanup()
     {
@@ -88,6 +82,8 @@ private slots:
         QFETCH(int, vacantes);
         QFETCH(int, resultas);
         QFETCH(bool, borrador);
+        if (const QString falta = impresora_pdf::faltaAlgo(); !falta.isEmpty())
+            QSKIP(qPrintable(falta));
         const QString dni = dniNuevo();
         ProgramaPrueba programa(dni);
         // El procesador de verdad, con su versión; la otra rutina se prueba
@@ -186,6 +182,46 @@ private slots:
 
         f->Timer1_Timer();
         QVERIFY(!ModWord::objWord);
+    }
+
+    // Sin impresora predeterminada, el aviso es el del sistema de impresión,
+    // el documento se cierra y lo guardado se queda.
+    void sinImpresoraPredeterminada()
+    {
+        for (const char* programa : {"soffice", "lpstat"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty())
+                QSKIP("Faltan LibreOffice o CUPS");
+        const QByteArray servidor = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", "/nonexistent/ormedal-cups.sock");
+        const QByteArray printer = qgetenv("PRINTER");
+        const QByteArray lpdest = qgetenv("LPDEST");
+        qunsetenv("PRINTER");
+        qunsetenv("LPDEST");
+        const auto repone = qScopeGuard([&] {
+            servidor.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", servidor);
+            if (!printer.isNull())
+                qputenv("PRINTER", printer);
+            if (!lpdest.isNull())
+                qputenv("LPDEST", lpdest);
+        });
+        ProgramaPrueba programa;
+        procesador::instalaServicioProcesador({});
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 2, 10000);
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            guion.espera(QStringLiteral("No hay ninguna impresora predeterminada."), Respuesta::Aceptar, Icono::Ninguno,
+                         TituloAplicacion);
+            f->mnuP(1000)->trigger();
+        }
+        QVERIFY(!ModWord::objWord);
+        QVERIFY(!f->Timer1().isActive());
+        QVERIFY(f->mnuP(1000)->isEnabled());
+        Lectura guardado(programa.solicitudes() + QStringLiteral("12345678Z_10101A1.doc"));
+        QCOMPARE(guardado.campo(QStringLiteral("NOMBRE")), QStringLiteral("María José"));
     }
 };
 

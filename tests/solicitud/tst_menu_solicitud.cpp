@@ -7,12 +7,15 @@
 
 #include "documents/ModWord.h"
 #include "documents/NombreSolicitud.h"
+#include "documents/frmProgresoGeneral.h"
 #include "form/MenuSolicitud.h"
 #include "plataforma/formularios/DataGrid.h"
 
 #include <QAction>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTableView>
 
 using namespace plataforma;
@@ -137,15 +140,34 @@ private slots:
         frmSolicitudes* f = programa.abre();
         rellenaDatos(*f);
         anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 1, 10000);
+        anadePlazas(ModCargaFicheros::rsResultasSolicitadas, 2, 20000);
+        anadeCursos(3);
+        anadeDocumentos(4);
         habilitaMenu(*f);
+        // Mientras se imprime se ve la ventana de progreso, con su barra
+        // hasta 162 más las filas de las cuatro listas.
+        QString accion;
+        int maximo = 0;
+        int valor = 0;
         GuionMensajes guion;
-        guion.espera(Imprimiendo);
+        guion.espera({Imprimiendo, Respuesta::Aceptar, {}, {}, {}, [&] {
+                          const auto ventanas = f->findChildren<frmProgresoGeneral*>();
+                          QCOMPARE(ventanas.size(), 1);
+                          QVERIFY(ventanas[0]->isVisible());
+                          accion = ventanas[0]->lblAccion()->text();
+                          maximo = ventanas[0]->prgBar()->maximum();
+                          valor = ventanas[0]->prgBar()->value();
+                      }});
         f->mnuP(1000)->trigger();
+        QCOMPARE(accion, QStringLiteral("Guardando Datos ..."));
+        QCOMPARE(maximo, 162 + 1 + 2 + 3 + 4);
+        QCOMPARE(valor, qMin(maximo, int(f->Controles().size()) + 1 + 2 + 3 + 4));
+        QVERIFY(f->findChildren<frmProgresoGeneral*>().isEmpty());
         QVERIFY(ModWord::strDatosCodBarras.startsWith(QStringLiteral("N|Peña|Núñez|María José|12345678Z|19850307|")));
         QTemporaryDir dir;
         Lectura impreso(ultimoImpreso(programa, dir.path()));
         QVERIFY(!impreso.texto().contains(QStringLiteral("BORRADOR")));
-        QCOMPARE(impreso.imagenes(), 2);
+        QCOMPARE(impreso.imagenes(), 3);
     }
 
     void comprobacionesAlGuardar_data()
