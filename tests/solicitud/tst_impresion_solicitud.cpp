@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QScopeGuard>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -250,6 +251,35 @@ private slots:
         QCOMPARE(doc.campo(QStringLiteral("NOMBRE")), f->datos.txtNombre->text());
         const int vacantes = doc.tablas() - 2;
         QCOMPARE(doc.celda(vacantes, 3, 3), QStringLiteral("<Hospital> & \"Cía\" | 1"));
+    }
+
+    // La fecha y la hora se toman una vez: aunque el reloj avance, la
+    // cabecera y todos los códigos llevan las mismas.
+    void fechaYHoraUnaVezPorImpresion()
+    {
+        ProgramaPrueba programa;
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 40, 10000);
+        anadePlazas(ModCargaFicheros::rsResultasSolicitadas, 3, 20000);
+        habilitaMenu(*f);
+        int llamadas = 0;
+        instalaReloj([&llamadas] {
+            return QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)).addSecs(llamadas++);
+        });
+        const auto repone = qScopeGuard([] { instalaReloj({}); });
+        GuionMensajes guion;
+        guion.espera(Imprimiendo);
+        f->mnuP(1000)->trigger();
+        QVERIFY(llamadas > 1);
+        QTemporaryDir dir;
+        const QString impreso = ultimoImpreso(programa, dir.path());
+        QVERIFY(Lectura(impreso).texto().contains(QStringLiteral("Fecha de impresión: 31/12/2026 23:59:58")));
+        const QStringList leidos = codigos(impreso);
+        QCOMPARE(leidos.size(), 4);
+        for (const QString& codigo : leidos)
+            QVERIFY2(codigo.startsWith(QStringLiteral("12345678Z10101A131/12/202623:59:58")), qPrintable(codigo));
     }
 
     // Si imprimir falla, se dice con las palabras del error, el documento
