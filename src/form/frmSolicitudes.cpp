@@ -5,7 +5,9 @@
 #include "CascadaVacantes.h"
 #include "ColumnasFormulario.h"
 #include "EleccionCuerpo.h"
+#include "GuardadoSolicitud.h"
 #include "ListasDatosPersonales.h"
+#include "MenuSolicitud.h"
 #include "PanelLista.h"
 #include "PanelPlazas.h"
 #include "ReglasCajas.h"
@@ -54,7 +56,9 @@ TipoControl tipoDe(const QWidget& w)
 }
 
 // Recorre el árbol de controles en el orden en que se crearon. Las piezas
-// internas de los combos y las rejillas no son controles del formulario.
+// internas de los combos y las rejillas no son controles del formulario. Las
+// de Qt (la pila de páginas de las pestañas) tampoco, pero los controles de
+// las páginas cuelgan de ellas.
 void recoge(QWidget& padre, ColeccionControles& controles)
 {
     for (QObject* hijo : padre.children()) {
@@ -123,6 +127,8 @@ frmSolicitudes::frmSolicitudes(QWidget* padre)
     m_cuerpo = std::make_unique<EleccionCuerpo>(*this);
     m_opciones = std::make_unique<ReglasOpciones>(*this);
     m_cajas = std::make_unique<ReglasCajas>(*this);
+    m_guardado = std::make_unique<GuardadoSolicitud>(*this);
+    m_menuSolicitud = std::make_unique<MenuSolicitud>(*this);
 
     connect(m_tabPrincipal, &QTabWidget::currentChanged, this,
             [this] { EjecutaEvento([this] { tabPrincipal_Cambio(); }); });
@@ -231,4 +237,9 @@ void frmSolicitudes::LimpiaResultas()
 void frmSolicitudes::LimpiaDocumento()
 {
     m_panelDocumentos->Limpia();
+}
+
+bool frmSolicitudes::GuardaSolicitud(bool imprimir, bool borrador)
+{
+    return m_guardado->GuardaSolicitud(imprimir, borrador);
 }

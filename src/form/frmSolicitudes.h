@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ConfTab.h"
-#include "ControlFormulario.h"
+#include "documents/ControlFormulario.h"
 #include "plataforma/recordset/Recordset.h"
 #include "ui_PaginaCursos.h"
 #include "ui_PaginaDatos.h"
@@ -29,7 +29,9 @@ class BusquedasPlazas;
 class BusquedasResultas;
 class CascadaVacantes;
 class EleccionCuerpo;
+class GuardadoSolicitud;
 class ListasDatosPersonales;
+class MenuSolicitud;
 class PanelLista;
 class PanelPlazas;
 class ReglasCajas;
@@ -91,12 +93,14 @@ public:
     bool ExisteSolicitud();
     // Filtro de las plazas disponibles de Vacantes ("V") o Resultas ("R"); "0" sin filtro.
     QString ConstruyeFiltroPlazas(const QString& tipo) const;
-    // Dejan cada panel de entrada vacío y en modo nuevo.
-    void LimpiaCurso();
-    void LimpiaVacante();
-    void LimpiaResultas();
-    void LimpiaDocumento();
-    // Guarda la solicitud; de momento no hay orden de guardar.
+    // Dejan cada panel de entrada vacío y en modo nuevo (el menú las llama
+    // por su nombre).
+    Q_INVOKABLE void LimpiaCurso();
+    Q_INVOKABLE void LimpiaVacante();
+    Q_INVOKABLE void LimpiaResultas();
+    Q_INVOKABLE void LimpiaDocumento();
+    // Guarda la solicitud y, si se pide, la imprime. true si quedó guardada;
+    // si no, el usuario ya ha visto por qué.
     bool GuardaSolicitud(bool imprimir, bool borrador);
 
     // Manejador del tic de Timer1 (también lo llama quien simula el reloj).
@@ -135,4 +139,6 @@ private:
     std::unique_ptr<PanelPlazas> m_panelResultas;
     std::unique_ptr<PanelLista> m_panelCursos;
     std::unique_ptr<PanelLista> m_panelDocumentos;
+    std::unique_ptr<GuardadoSolicitud> m_guardado;
+    std::unique_ptr<MenuSolicitud> m_menuSolicitud;
 };
