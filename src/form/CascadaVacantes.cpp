@@ -27,6 +27,13 @@ void quita(const plataforma::RecordsetPtr& rs)
     Rs(rs).SetFilter(QString());
 }
 
+// Añade el criterio al filtro que ya tenga la lista, o lo pone solo.
+void anade(const plataforma::RecordsetPtr& rs, const char* union_, const QString& criterio)
+{
+    Recordset& r = Rs(rs);
+    r.SetFilter(r.TieneFiltro() ? r.Filter() + QLatin1String(union_) + criterio : criterio);
+}
+
 QString porCodigo(const char* campo, const QString& valor)
 {
     return QLatin1String(campo) + QStringLiteral("='") + DoblaComillas(valor) + QStringLiteral("' ");
@@ -104,27 +111,18 @@ void CascadaVacantes::FiltraCombosVacantes(const QString& origen)
     if (!desdeZona) {
         if (provincia.ValorEnLista())
             fija(rsZonas, porCodigo("CodProvincia", provincia.Value()));
-        if (area.ValorEnLista()) {
-            Recordset& zonas = Rs(rsZonas);
-            fija(rsZonas, zonas.TieneFiltro() ? zonas.Filter() + QStringLiteral(" AND ") + porCodigo("CodArea", area.Value())
-                                              : porCodigo("CodArea", area.Value()));
-        }
+        if (area.ValorEnLista())
+            anade(rsZonas, " AND ", porCodigo("CodArea", area.Value()));
     }
 
     if (provincia.ValorEnLista())
         fija(rsConsejeriasVacantes, porCodigo("CodProvincia", provincia.Value()));
-    if (area.ValorEnLista()) {
-        Recordset& consejerias = Rs(rsConsejeriasVacantes);
-        fija(rsConsejeriasVacantes, consejerias.TieneFiltro()
-                                        ? consejerias.Filter() + QStringLiteral(" and ") + porCodigo("CodArea", area.Value())
-                                        : porCodigo("CodArea", area.Value()));
-    }
+    if (area.ValorEnLista())
+        anade(rsConsejeriasVacantes, " and ", porCodigo("CodArea", area.Value()));
 
     if (institucion.ValorEnLista()) {
         // El código de la institución, que sale de su catálogo, va sin comillas.
-        Recordset& zonas = Rs(rsZonas);
-        const QString previo = zonas.TieneFiltro() ? zonas.Filter() + QStringLiteral(" AND ") : QString();
-        fija(rsZonas, previo + QStringLiteral("Codinstitucion=") + institucion.Value() + QStringLiteral(" "));
+        anade(rsZonas, " AND ", QStringLiteral("Codinstitucion=") + institucion.Value() + QStringLiteral(" "));
         localidadesDeInstitucion(institucion.Value());
     }
 }
@@ -136,8 +134,8 @@ void CascadaVacantes::localidadesDeInstitucion(const QString& institucion)
     instituciones.SetFilter(QStringLiteral("Codinstitucion='") + DoblaComillas(institucion) + QStringLiteral("' "));
     QString l;
     while (!instituciones.Eof()) {
-        l += QStringLiteral(" CodLocalidad='") + DoblaComillas(instituciones.Valor(QStringLiteral("CodLocalidad")).toString())
-             + QStringLiteral("' OR ");
+        const QString localidad = instituciones.Valor(QStringLiteral("CodLocalidad")).toString();
+        l += QStringLiteral(" CodLocalidad='") + DoblaComillas(localidad) + QStringLiteral("' OR ");
         instituciones.MoveNext();
     }
     if (instituciones.RecordCount() > 0) {

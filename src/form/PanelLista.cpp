@@ -70,7 +70,8 @@ PanelLista::PanelLista(Gemelo gemelo)
     : g(std::move(gemelo))
 {
     const auto pulsa = [this](QPushButton* boton, void (PanelLista::*manejador)()) {
-        connect(boton, &QPushButton::clicked, this, [this, manejador] { EjecutaEvento([&] { (this->*manejador)(); }); });
+        connect(boton, &QPushButton::clicked, this,
+                [this, manejador] { EjecutaEvento([&] { (this->*manejador)(); }); });
     };
     pulsa(g.aceptar, &PanelLista::cmdAceptar_Click);
     pulsa(g.cancelar, &PanelLista::cmdCancelar_Click);

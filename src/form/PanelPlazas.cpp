@@ -68,7 +68,8 @@ PanelPlazas::PanelPlazas(frmSolicitudes& formulario, BusquedasPlazas& busquedas,
     , g(std::move(gemelo))
 {
     const auto pulsa = [this](QPushButton* boton, void (PanelPlazas::*manejador)()) {
-        connect(boton, &QPushButton::clicked, this, [this, manejador] { EjecutaEvento([&] { (this->*manejador)(); }); });
+        connect(boton, &QPushButton::clicked, this,
+                [this, manejador] { EjecutaEvento([&] { (this->*manejador)(); }); });
     };
     pulsa(g.aceptar, &PanelPlazas::cmdAceptar_Click);
     pulsa(g.cancelar, &PanelPlazas::cmdCancelar_Click);

@@ -39,7 +39,8 @@ inline QWidget& Destino(QWidget& control)
 inline void Elige(plataforma::DataCombo& combo, const QString& valor)
 {
     QVERIFY2(combo.isVisible() && combo.isEnabled(), qPrintable(combo.objectName()));
-    QVERIFY2(ComoUsuario::elige(combo, valor), qPrintable(QStringLiteral("%1 no lista %2").arg(combo.objectName(), valor)));
+    QVERIFY2(ComoUsuario::elige(combo, valor),
+             qPrintable(QStringLiteral("%1 no lista %2").arg(combo.objectName(), valor)));
     Espera();
     // La plataforma sin pantalla deja activa la lista ya cerrada: la
     // activación vuelve al formulario, como en el escritorio.
