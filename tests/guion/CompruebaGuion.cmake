@@ -1,0 +1,43 @@
+# cmake -DHERRAMIENTA=... -DPROGRAMA=... -DGUION=... -DESPERADO=... -DTEMPORAL=... -P CompruebaGuion.cmake
+#
+# Corre HERRAMIENTA sobre una copia de la carpeta de programa PROGRAMA (en
+# TEMPORAL, que se vacía antes) con el guion GUION y compara con ESPERADO:
+# la salida estándar, una línea "# estado N" con el estado de salida y las
+# líneas de la salida de errores que da la propia herramienta (las que empiezan
+# por "línea " o "aviso: "), precedidas de "! ". En la salida, la carpeta de la
+# copia se lee como <PROGRAMA> y cada carpeta temporal de un documento como
+# <TEMPORAL>.
+foreach(variable HERRAMIENTA PROGRAMA GUION ESPERADO TEMPORAL)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "Falta -D${variable}=...")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${TEMPORAL})
+file(MAKE_DIRECTORY ${TEMPORAL})
+file(COPY ${PROGRAMA}/ DESTINATION ${TEMPORAL}/programa)
+set(ENV{TMPDIR} ${TEMPORAL})
+
+execute_process(
+  COMMAND ${HERRAMIENTA} ${TEMPORAL}/programa ${GUION}
+  OUTPUT_VARIABLE salida
+  ERROR_VARIABLE errores
+  RESULT_VARIABLE estado
+  TIMEOUT 500)
+
+string(APPEND salida "# estado ${estado}\n")
+string(REPLACE "\n" ";" lineas_errores "${errores}")
+foreach(linea IN LISTS lineas_errores)
+  if(linea MATCHES "^(línea |aviso: )")
+    string(APPEND salida "! ${linea}\n")
+  endif()
+endforeach()
+string(REPLACE "${TEMPORAL}/programa" "<PROGRAMA>" salida "${salida}")
+string(REGEX REPLACE "${TEMPORAL}/ormedal-[A-Za-z0-9]+" "<TEMPORAL>" salida "${salida}")
+
+file(READ ${ESPERADO} esperado)
+if(NOT salida STREQUAL esperado)
+  file(WRITE ${TEMPORAL}/salida.txt "${salida}")
+  execute_process(COMMAND diff -u ${ESPERADO} ${TEMPORAL}/salida.txt OUTPUT_VARIABLE diferencias)
+  message(FATAL_ERROR "La salida no es la esperada (${TEMPORAL}/salida.txt):\n${diferencias}\nErrores:\n${errores}")
+endif()
