@@ -1,6 +1,10 @@
 #include "Main.h"
 
+#include "AbreSolicitud.h"
 #include "catalogues/ModCargaFicheros.h"
+#include "documents/ListaSolicitudes.h"
+#include "documents/frmSeleccion.h"
+#include "users/EstadoSesion.h"
 #include "catalogues/Programa.h"
 #include "startup/frmProgreso.h"
 #include "users/frmUsuario.h"
@@ -20,7 +24,12 @@ void Main()
     if (!IniciaSesion(Programa::Carpeta()))
         return;
 
-    // Aquí entra la lista de solicitudes guardadas del usuario, que lleva al selector.
-    MuestraCargaCatalogos();
-    // Y aquí, AbreSolicitud con el formulario de la solicitud.
+    // Sin solicitudes guardadas se empieza una nueva; con alguna, el selector
+    // (que no espera) carga los catálogos y abre la elegida.
+    if (ListaSolicitudes(ModGeneral::strDNIUsuario) < 1) {
+        MuestraCargaCatalogos();
+        AbreSolicitud();
+        return;
+    }
+    (new frmSeleccion(AbreSolicitud))->show();
 }

@@ -1,0 +1,207 @@
+#include "ReglasCajas.h"
+
+#include "general/FechaTexto.h"
+#include "frmSolicitudes.h"
+
+#include "general/ModGeneral.h"
+#include "plataforma/formularios/DataCombo.h"
+#include "plataforma/formularios/EventosControl.h"
+#include "plataforma/nucleo/MsgBox.h"
+#include "plataforma/nucleo/Reloj.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <optional>
+
+using plataforma::Botones;
+using plataforma::EventosControl;
+using plataforma::Icono;
+using plataforma::MsgBox;
+
+namespace {
+
+// Número de una caja numérica, con la coma como separador decimal; sin valor
+// si el texto no es un número (un "-" solo, por ejemplo).
+std::optional<double> numero(const QLineEdit& caja)
+{
+    bool esNumero = false;
+    const double n = caja.text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&esNumero);
+    if (!esNumero)
+        return std::nullopt;
+    return n;
+}
+
+void descarta(QLineEdit& caja, const QString& caracteres)
+{
+    EventosControl::de(caja).KeyPress = [caracteres](int& KeyAscii) {
+        if (KeyAscii > 0 && KeyAscii < 0x10000 && caracteres.contains(QChar(KeyAscii)))
+            KeyAscii = 0;
+    };
+}
+
+// Teclas que escriben algo en la caja: no lo son las de mayúsculas, control,
+// alternativa, las flechas, inicio, fin ni el tabulador.
+bool teclaEscribe(int tecla)
+{
+    switch (tecla) {
+    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Tab: case Qt::Key_Backtab:
+    case Qt::Key_CapsLock:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void vuelveA(QLineEdit& caja)
+{
+    caja.setFocus();
+}
+
+} // namespace
+
+ReglasCajas::ReglasCajas(frmSolicitudes& formulario)
+    : f(formulario)
+{
+    auto& d = f.datos;
+
+    for (QLineEdit* caja : {f.cursos.txtAno, f.cursos.txtHoras, f.vacantes.txtCodVacante, d.txtCP,
+                            f.vacantes.txtOrdenVacante, f.resultas.txtOrdenResultas, d.txtTelefono}) {
+        EventosControl::de(*caja).KeyPress = [caja](int& KeyAscii) { ModGeneral::FiltraTecla(*caja, KeyAscii); };
+    }
+    descarta(*d.txtDNI, QStringLiteral("-.,"));
+    descarta(*d.txtDNIConyuge, QStringLiteral(".,"));
+
+    for (QLineEdit* caja : {d.txtNombre, d.txtApellido1, d.txtApellido2, d.txtDNI, d.txtTelefono,
+                            d.txtFecNacimiento, d.txtDomicilio, d.txtLocalidad, d.txtCP, d.txtTipoDisc,
+                            d.txtAdaptaciones, d.txtDNIConyuge, d.txtConyuApellido1, d.txtCOnyuApellido2,
+                            d.txtConyuNombre, d.txtNRP, d.txtFechaIngreso, d.txtFechaSit, d.txtFecPosesion,
+                            d.txtPuesto, d.txtLocalidadPuesto, f.vacantes.txtOrdenVacante,
+                            f.resultas.txtOrdenResultas}) {
+        EventosControl::de(*caja).GotFocus = [caja] { caja->selectAll(); };
+    }
+
+    auto& dni = EventosControl::de(*d.txtDNI);
+    dni.KeyUp = [this](int tecla, Qt::KeyboardModifiers) { txtDNI_KeyUp(tecla); };
+    dni.LostFocus = [this] { txtDNI_LostFocus(); };
+    EventosControl::de(*d.txtDNIConyuge).LostFocus = [this] { txtDNIConyuge_LostFocus(); };
+    EventosControl::de(*f.cursos.txtAno).LostFocus = [this] { txtAno_LostFocus(); };
+    EventosControl::de(*f.cursos.txtHoras).LostFocus = [this] { txtHoras_LostFocus(); };
+    for (QLineEdit* orden : {f.vacantes.txtOrdenVacante, f.resultas.txtOrdenResultas})
+        EventosControl::de(*orden).LostFocus = [this, orden] { txtOrden_LostFocus(*orden); };
+
+    for (QLineEdit* fecha : {d.txtFecNacimiento, d.txtFechaIngreso, d.txtFechaSit, d.txtFecPosesion}) {
+        auto& eventos = EventosControl::de(*fecha);
+        eventos.KeyUp = [this, fecha](int tecla, Qt::KeyboardModifiers) { fecha_KeyUp(*fecha, tecla); };
+        const bool nacimiento = fecha == d.txtFecNacimiento;
+        eventos.LostFocus = [this, fecha, nacimiento] { fecha_LostFocus(*fecha, nacimiento); };
+    }
+}
+
+void ReglasCajas::txtAno_LostFocus()
+{
+    QLineEdit& caja = *f.cursos.txtAno;
+    if (caja.text().isEmpty())
+        return;
+    const auto n = numero(caja);
+    if (n && *n >= 1950 && *n <= plataforma::Hoy().year())
+        return;
+    MsgBox(QStringLiteral("El año introducido es erróneo"), Botones::Aceptar, Icono::Exclamacion,
+           QStringLiteral("Datos erróneos"));
+    caja.clear();
+    vuelveA(caja);
+}
+
+void ReglasCajas::txtHoras_LostFocus()
+{
+    QLineEdit& caja = *f.cursos.txtHoras;
+    if (caja.text().isEmpty())
+        return;
+    const auto n = numero(caja);
+    if (n && *n >= 1)
+        return;
+    MsgBox(QStringLiteral("El número de horas debe ser mayor de 0"), Botones::Aceptar, Icono::Exclamacion,
+           QStringLiteral("Datos Erróneos"));
+    caja.clear();
+    vuelveA(caja);
+}
+
+void ReglasCajas::txtOrden_LostFocus(QLineEdit& caja)
+{
+    if (caja.text().isEmpty())
+        return;
+    const auto n = numero(caja);
+    if (!n || *n <= 0 || *n > 32000)
+        caja.clear();
+}
+
+void ReglasCajas::txtDNI_KeyUp(int tecla)
+{
+    // Solo las teclas que escriben algo: al volver a un DNI completo con
+    // Mayús+Tab o las flechas no se salta otra vez.
+    if (!teclaEscribe(tecla))
+        return;
+    if (f.datos.txtDNI->text().size() == 9)
+        ModGeneral::EnviaTab();
+}
+
+void ReglasCajas::txtDNI_LostFocus()
+{
+    QLineEdit& caja = *f.datos.txtDNI;
+    if (!ModGeneral::ValidaDNI(caja)) {
+        caja.clear();
+        vuelveA(caja);
+        f.mnuP(1000)->setEnabled(false);
+        f.mnuP(2000)->setEnabled(false);
+        return;
+    }
+    if (f.ExisteSolicitud())
+        return;
+    if (!caja.text().isEmpty() && !f.datos.cboCuerpo->Value().isEmpty() && !f.datos.cboGrupo->Value().isEmpty()) {
+        if (!f.mnuP(1000)->isEnabled())
+            f.mnuP(1000)->setEnabled(true);
+        if (!f.mnuP(2000)->isEnabled())
+            f.mnuP(2000)->setEnabled(true);
+    }
+}
+
+void ReglasCajas::txtDNIConyuge_LostFocus()
+{
+    QLineEdit& caja = *f.datos.txtDNIConyuge;
+    if (!caja.text().isEmpty() && !ModGeneral::ValidaDNI(caja))
+        vuelveA(caja);
+}
+
+void ReglasCajas::fecha_KeyUp(QLineEdit& caja, int tecla)
+{
+    if (tecla < Qt::Key_0 || tecla > Qt::Key_9)
+        return;
+    const int largo = caja.text().size();
+    if (largo == 2 || largo == 5) {
+        caja.setText(caja.text() + QLatin1Char('/'));
+        caja.setCursorPosition(caja.text().size());
+    }
+}
+
+void ReglasCajas::fecha_LostFocus(QLineEdit& caja, bool esNacimiento)
+{
+    if (caja.text().isEmpty())
+        return;
+    const QDate fecha = FechaTexto(caja.text());
+    if (!fecha.isValid()) {
+        if (esNacimiento)
+            MsgBox(QStringLiteral("Fecha Errónea"));
+        else
+            MsgBox(QStringLiteral("Fecha Errónea"), Botones::Aceptar, Icono::Exclamacion,
+                   QStringLiteral("Formato de Fecha erróneo"));
+        vuelveA(caja);
+        return;
+    }
+    caja.setText(fecha.toString(QStringLiteral("dd/MM/yyyy")));
+    if (fecha > plataforma::Hoy() || fecha < QDate(1900, 1, 1)) {
+        MsgBox(QStringLiteral("Fecha Errónea"), Botones::Aceptar, Icono::Exclamacion,
+               QStringLiteral("Formato de Fecha erróneo"));
+        vuelveA(caja);
+    }
+}
