@@ -6,7 +6,9 @@
 # líneas de la salida de errores que da la propia herramienta (las que empiezan
 # por "línea " o "aviso: "), precedidas de "! ". En la salida, la carpeta de la
 # copia se lee como <PROGRAMA> y cada carpeta temporal de un documento como
-# <TEMPORAL>.
+# <TEMPORAL>. Si junto al guion hay un .cmake con su nombre, se incluye tras
+# copiar la carpeta, con PROGRAMA_COPIA apuntando a la copia: prepara lo que
+# la prueba necesita (quitar conf.xml, dejar una solicitud guardada...).
 foreach(variable HERRAMIENTA PROGRAMA GUION ESPERADO TEMPORAL)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "Falta -D${variable}=...")
@@ -17,6 +19,12 @@ file(REMOVE_RECURSE ${TEMPORAL})
 file(MAKE_DIRECTORY ${TEMPORAL})
 file(COPY ${PROGRAMA}/ DESTINATION ${TEMPORAL}/programa)
 set(ENV{TMPDIR} ${TEMPORAL})
+get_filename_component(carpeta_guion ${GUION} DIRECTORY)
+get_filename_component(nombre_guion ${GUION} NAME_WE)
+if(EXISTS ${carpeta_guion}/${nombre_guion}.cmake)
+  set(PROGRAMA_COPIA ${TEMPORAL}/programa)
+  include(${carpeta_guion}/${nombre_guion}.cmake)
+endif()
 
 execute_process(
   COMMAND ${HERRAMIENTA} ${TEMPORAL}/programa ${GUION}

@@ -3,7 +3,7 @@
 #include "plataforma/formularios/DataCombo.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
 #include <QRadioButton>
@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QToolButton>
 
 namespace Clics {
 
@@ -61,14 +60,21 @@ void ClicEnFila(QTableView& tabla, int fila)
     Clic(*tabla.viewport(), tabla.visualRect(celda).center());
 }
 
-void EligeEnCombo(plataforma::DataCombo& combo, int fila)
+bool EligeEnCombo(plataforma::DataCombo& combo, int fila)
 {
-    if (!combo.ListaAbierta()) {
-        if (auto* boton = combo.findChild<QToolButton*>())
-            Clic(*boton);
-    }
-    if (combo.ListaAbierta())
-        ClicEnFila(*combo.Lista(), fila);
+    // El clic en el combo le da el foco; si la caja que lo tenía se lo
+    // queda (su comprobación falló), el clic no llega y la lista no se abre.
+    combo.setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    const QWidget* foco = QApplication::focusWidget();
+    if (foco != &combo && !combo.isAncestorOf(foco))
+        return false;
+    combo.AbreLista();
+    QCoreApplication::processEvents();
+    if (!combo.ListaAbierta())
+        return false;
+    ClicEnFila(*combo.Lista(), fila);
+    return true;
 }
 
 void ClicEnPestana(QTabWidget& pestanas, int indice)

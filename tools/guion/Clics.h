@@ -21,8 +21,9 @@ void Clic(QWidget& control, QPoint punto = {});
 // Clic en la fila (desde 0) de una tabla, en su primera columna a la vista.
 void ClicEnFila(QTableView& tabla, int fila);
 
-// Abre la lista del combo con su botón y hace clic en la fila.
-void EligeEnCombo(plataforma::DataCombo& combo, int fila);
+// Clic en el combo, que abre su lista, y clic en la fila. Devuelve false si
+// el combo no llegó a recibir el foco (y la lista no se abrió).
+bool EligeEnCombo(plataforma::DataCombo& combo, int fila);
 
 // Clic en la pestaña de la barra de pestañas.
 void ClicEnPestana(QTabWidget& pestanas, int indice);

@@ -119,8 +119,10 @@ void Elige(const LineaGuion& linea)
     }
     if (fila < 0)
         Interprete::falla(linea, QStringLiteral("el valor no está en la lista del combo"));
-    if (alAlcance(linea, *combo))
-        Clics::EligeEnCombo(*combo, fila);
+    if (alAlcance(linea, *combo) && !Clics::EligeEnCombo(*combo, fila))
+        Salida::Avisa(QStringLiteral("aviso: línea %1: %2 no ha recibido el foco; no se elige nada")
+                          .arg(linea.numero)
+                          .arg(linea.argumentos().first()));
 }
 
 void Marca(const LineaGuion& linea)
