@@ -4,7 +4,8 @@
 # TEMPORAL, que se vacía antes) con el guion GUION y compara con ESPERADO:
 # la salida estándar, una línea "# estado N" con el estado de salida y las
 # líneas de la salida de errores que da la propia herramienta (las que empiezan
-# por "línea " o "aviso: "), precedidas de "! ". En la salida, la carpeta de la
+# por "línea " o "aviso: "), precedidas de "! ", y cada fichero que quedó en
+# impresos/ ("# impresos/001.pdf PDF"). En la salida, la carpeta de la
 # copia se lee como <PROGRAMA> y cada carpeta temporal de un documento como
 # <TEMPORAL>. Si junto al guion hay un .cmake con su nombre, se incluye tras
 # copiar la carpeta, con PROGRAMA_COPIA apuntando a la copia: prepara lo que
@@ -34,6 +35,17 @@ execute_process(
   TIMEOUT 500)
 
 string(APPEND salida "# estado ${estado}\n")
+# Lo impreso: cada fichero de impresos/ y si es un PDF.
+file(GLOB impresos RELATIVE ${TEMPORAL}/programa ${TEMPORAL}/programa/impresos/*)
+list(SORT impresos)
+foreach(impreso IN LISTS impresos)
+  file(READ ${TEMPORAL}/programa/${impreso} cabecera LIMIT 8)
+  if(cabecera MATCHES "^%PDF-")
+    string(APPEND salida "# ${impreso} PDF\n")
+  else()
+    string(APPEND salida "# ${impreso} (no es un PDF)\n")
+  endif()
+endforeach()
 string(REPLACE "\n" ";" lineas_errores "${errores}")
 foreach(linea IN LISTS lineas_errores)
   if(linea MATCHES "^(línea |aviso: )")

@@ -7,6 +7,7 @@
 #include "plataforma/formularios/Teclado.h"
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
+#include "plataforma/procesador/Aplicacion.h"
 #include "users/EstadoSesion.h"
 #include "users/Validacion.h"
 #include "users/frmCreaPwd.h"
@@ -155,6 +156,15 @@ VentanaPrueba::VentanaPrueba()
         m_respuesta->setText(QStringLiteral("Entrada %1 %2").arg(aceptada ? QLatin1Char('S') : QLatin1Char('N'))
                                  .arg(ModGeneral::strDNIUsuario));
     }));
+    // El manual, impreso dos veces (en segundo plano y esperando) y mostrado.
+    capa->addWidget(boton(QStringLiteral("cmdImprimir"), QStringLiteral("Imprimir"), this, [this] {
+        m_procesador = procesador::Aplicacion::Nueva();
+        m_procesador->Documents().Add(Programa::Carpeta() + QStringLiteral("/Manual de Usuario.doc"));
+        m_procesador->PrintOut(true);
+        m_procesador->PrintOut(false);
+    }));
+    capa->addWidget(boton(QStringLiteral("cmdMostrar"), QStringLiteral("Mostrar"), this,
+                          [this] { m_procesador->setVisible(true); }));
     capa->addWidget(boton(QStringLiteral("cmdError"), QStringLiteral("Error"), this,
                           [] { throw ErrorPrograma(NumError::TiposNoCoinciden); }));
     capa->addWidget(boton(QStringLiteral("cmdTermina"), QStringLiteral("Termina"), this, [] { TerminaPrograma(); }));

@@ -3,6 +3,11 @@
 #include "plataforma/recordset/Recordset.h"
 
 #include <QWidget>
+#include <memory>
+
+namespace plataforma::procesador {
+class Aplicacion;
+}
 
 class QLabel;
 class QLineEdit;
@@ -11,7 +16,7 @@ class QLineEdit;
 // control con manejadores como los del programa (el foco que pasa solo al
 // siguiente a mitad de texto, la caja que no deja salir con un texto malo,
 // una pregunta, ventanas modales, un error sin atrapar y el fin del
-// programa), y etiquetas que dejan ver lo que hicieron.
+// programa, imprimir y mostrar un documento), y etiquetas que dejan ver lo que hicieron.
 class VentanaPrueba : public QWidget {
     Q_OBJECT
 
@@ -21,6 +26,7 @@ public:
 private:
     QLabel* etiqueta(const QString& nombre);
 
+    std::shared_ptr<plataforma::procesador::Aplicacion> m_procesador;
     plataforma::RecordsetPtr m_provincias;
     plataforma::RecordsetPtr m_lista;
     QLineEdit* m_nombre;
