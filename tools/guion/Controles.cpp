@@ -3,12 +3,10 @@
 #include "Interprete.h"
 
 #include "plataforma/formularios/DataCombo.h"
-#include "plataforma/formularios/DataGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -108,10 +106,6 @@ QString Texto(const QWidget& control)
         return boton->text();
     if (const auto* etiqueta = qobject_cast<const QLabel*>(&control))
         return etiqueta->text();
-    if (const auto* marco = qobject_cast<const QGroupBox*>(&control))
-        return marco->title();
-    if (const auto* rejilla = qobject_cast<const plataforma::DataGrid*>(&control))
-        return rejilla->Caption();
     return {};
 }
 

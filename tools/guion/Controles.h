@@ -31,8 +31,8 @@ T* Exige(const QString& nombre, const QString& clase);
 // lo contiene. Estar en una pestaña que no se muestra no cuenta.
 bool AlAlcance(const QWidget& control);
 
-// Texto que muestra el control: el de una caja o un combo, el título de un
-// botón, una etiqueta, un marco o una rejilla; vacío en los demás.
+// Texto del control: el de una caja o un combo, el título de una etiqueta o
+// de un botón (de opción y casillas incluidos); vacío en los demás.
 QString Texto(const QWidget& control);
 // Valor de un botón de opción o una casilla ("1" o "0") o de un combo de
 // datos; los demás controles no tienen.

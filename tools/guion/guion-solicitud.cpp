@@ -68,9 +68,9 @@ nombra por su nombre ("txtDNI") o, en una matriz de controles, con su índice
   ESTADO control
       Escribe "ESTADO control visible=S|N activo=S|N texto=... valor=...":
       visible y activo son los del propio control (sea cual sea la pestaña a
-      la vista); texto, el de una caja o un combo, o el título de una etiqueta,
-      un botón o un marco; valor solo en los botones de opción y las casillas
-      (1 o 0) y en los combos de datos.
+      la vista); texto, el de una caja o un combo, o el título de una etiqueta
+      o un botón (vacío en los demás controles); valor solo en los botones de
+      opción y las casillas (1 o 0) y en los combos de datos.
   VUELCA
       Escribe cada control del formulario con Tag, en el orden del formulario,
       como "CAMPO Tag=texto" (los botones de opción, 1 o 0); después las filas
