@@ -2,6 +2,8 @@
 
 #include "Salida.h"
 
+#include "plataforma/nucleo/Errores.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QWidget>
@@ -129,7 +131,11 @@ void Interprete::ejecuta(const LineaGuion& linea)
     const auto accion = m_acciones.constFind(linea.orden());
     if (accion == m_acciones.constEnd())
         falla(linea, QStringLiteral("orden desconocida"));
-    (*accion)(linea);
+    // Los manejadores del programa ya atrapan lo suyo; lo que llega aquí es
+    // de la propia orden, y ninguna excepción debe cruzar el bucle de eventos.
+    const auto error = plataforma::Intenta([&] { (*accion)(linea); });
+    if (error)
+        falla(linea, QStringLiteral("la orden ha fallado: %1 (%2)").arg(error->descripcion()).arg(error->numero()));
 }
 
 bool Interprete::activaVentana()
