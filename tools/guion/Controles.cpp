@@ -89,6 +89,10 @@ bool AlAlcance(const QWidget& control)
 {
     if (!control.isEnabled() || !esVentanaALaVista(control.window()))
         return false;
+    // Con una ventana modal abierta, las demás no atienden al ratón.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal && control.window() != modal)
+        return false;
     for (const QWidget* w = &control; w && !w->isWindow(); w = w->parentWidget()) {
         if (w->isHidden() && !esPaginaDePestana(*w))
             return false;

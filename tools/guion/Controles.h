@@ -28,7 +28,8 @@ template <class T>
 T* Exige(const QString& nombre, const QString& clase);
 
 // ¿Lo alcanza el ratón del usuario? Activo y no oculto, ni él ni el marco que
-// lo contiene. Estar en una pestaña que no se muestra no cuenta.
+// lo contiene, y en la ventana modal si hay una. Estar en una pestaña que no
+// se muestra no cuenta.
 bool AlAlcance(const QWidget& control);
 
 // Texto del control: el de una caja o un combo, el título de una etiqueta o

@@ -101,8 +101,9 @@ Estado de salida: 0 al acabar el guion o el programa; 1 tras el informe de
 error; 2 si una orden no se entiende o nombra algo que no hay (un control, un
 valor que no está en la lista del combo, una fila o una pestaña que no existe),
 con la línea en la salida de errores; 3 si una pregunta no tiene respuesta en
-cola. Un clic o una tecla que el usuario no podría dar (un control oculto o
-desactivado, un elemento del menú desactivado) no hace nada.
+cola; también 2 si faltan PROGRAMA o GUION o no se pueden leer. Un clic que el
+usuario no podría dar (en un control oculto o desactivado, en otra ventana
+mientras hay una modal, en un elemento del menú desactivado) no hace nada.
 )AYUDA";
 
 } // namespace
