@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace plataforma;
@@ -46,6 +47,15 @@ QStringList exigeArgumentos(const LineaGuion& linea, int minimo, int maximo)
     if (argumentos.size() < minimo || argumentos.size() > maximo)
         Interprete::falla(linea, QStringLiteral("número de argumentos incorrecto"));
     return argumentos;
+}
+
+// Lo que el usuario no alcanza (el formulario bajo una ventana modal) no hace nada.
+bool alAlcance(const LineaGuion& linea, const QWidget& control)
+{
+    if (Controles::AlAlcance(control))
+        return true;
+    Salida::Avisa(QStringLiteral("aviso: línea %1: el formulario no está al alcance; no pasa nada").arg(linea.numero));
+    return false;
 }
 
 int exigeNumero(const LineaGuion& linea, const QString& texto)
@@ -101,17 +111,19 @@ void Pestana(const LineaGuion& linea)
     if (indice < 0 || indice >= pestanas->count() || !pestanas->isTabVisible(indice)
         || !pestanas->isTabEnabled(indice))
         Interprete::falla(linea, QStringLiteral("esa pestaña no existe o no se ve"));
-    Clics::ClicEnPestana(*pestanas, indice);
+    if (alAlcance(linea, *pestanas->tabBar()))
+        Clics::ClicEnPestana(*pestanas, indice);
 }
 
 void Menu(const LineaGuion& linea)
 {
     const QStringList a = exigeArgumentos(linea, 1, 1);
-    QAction* elemento = exigeFormulario(linea).mnuP(exigeNumero(linea, a[0]));
+    frmSolicitudes& f = exigeFormulario(linea);
+    QAction* elemento = f.mnuP(exigeNumero(linea, a[0]));
     if (!elemento)
         Interprete::falla(linea, QStringLiteral("el menú no tiene ese elemento"));
     // Un elemento oculto o desactivado no se puede pulsar.
-    if (elemento->isVisible() && elemento->isEnabled())
+    if (alAlcance(linea, f) && elemento->isVisible() && elemento->isEnabled())
         elemento->trigger();
     QCoreApplication::processEvents();
 }
@@ -128,7 +140,9 @@ void Temporizador(const LineaGuion& linea)
 void Cierra(const LineaGuion& linea)
 {
     exigeArgumentos(linea, 0, 0);
-    exigeFormulario(linea).close();
+    frmSolicitudes& f = exigeFormulario(linea);
+    if (alAlcance(linea, f))
+        f.close();
     QCoreApplication::processEvents();
 }
 
