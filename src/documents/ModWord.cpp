@@ -1,5 +1,7 @@
 #include "ModWord.h"
 
+#include "ImpresionSolicitud.h"
+
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/procesador/Aplicacion.h"
 
@@ -24,6 +26,22 @@ qint16 VersionWord()
     if (version < -32768 || version > 32767)
         throw plataforma::ErrorPrograma(plataforma::NumError::Desbordamiento);
     return static_cast<qint16>(version);
+}
+
+bool ImprimeSolicitudW97(const QString& nombre, const QString& carpeta, FormularioSolicitud& formulario,
+                         frmProgresoGeneral& progreso, barvek::Barvekx& control, bool imprimir, bool borrador)
+{
+    return ImpresionSolicitud(ImpresionSolicitud::Rutina::W97, nombre, carpeta, formulario, progreso, control,
+                              imprimir, borrador)
+        .Ejecuta();
+}
+
+bool ImprimeSolicitudWXP(const QString& nombre, const QString& carpeta, FormularioSolicitud& formulario,
+                         frmProgresoGeneral& progreso, barvek::Barvekx& control, bool imprimir, bool borrador)
+{
+    return ImpresionSolicitud(ImpresionSolicitud::Rutina::WXP, nombre, carpeta, formulario, progreso, control,
+                              imprimir, borrador)
+        .Ejecuta();
 }
 
 } // namespace ModWord

@@ -6,6 +6,12 @@
 #include <QString>
 #include <memory>
 
+class FormularioSolicitud;
+class frmProgresoGeneral;
+
+namespace barvek {
+class Barvekx;
+}
 namespace plataforma::procesador {
 class Aplicacion;
 }
@@ -27,5 +33,17 @@ inline QString strCarpetaPlantilla;
 // Versión mayor del procesador de textos: se une al que está en marcha o
 // arranca uno, lee su versión y lo suelta sin cerrarlo.
 qint16 VersionWord();
+
+// Guardan la solicitud con el nombre dado (con ".doc") en la carpeta: el
+// documento hecho con la plantilla de su versión del procesador y el XML de
+// las listas. Con imprimir, siguen con las hojas impresas y dejan el
+// procesador abierto para que Timer1 lo cierre; con borrador, la copia lleva
+// "BORRADOR" y ningún código de barras.
+// Devuelven true si el par guardado se sustituyó por el nuevo; si no, el
+// usuario ya ha visto por qué y el par anterior sigue como estaba.
+bool ImprimeSolicitudW97(const QString& nombre, const QString& carpeta, FormularioSolicitud& formulario,
+                         frmProgresoGeneral& progreso, barvek::Barvekx& control, bool imprimir, bool borrador);
+bool ImprimeSolicitudWXP(const QString& nombre, const QString& carpeta, FormularioSolicitud& formulario,
+                         frmProgresoGeneral& progreso, barvek::Barvekx& control, bool imprimir, bool borrador);
 
 } // namespace ModWord

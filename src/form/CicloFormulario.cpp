@@ -137,7 +137,8 @@ void frmSolicitudes::Form_Unload(bool& cancelar)
                                Botones::SiNoCancelar, Icono::Exclamacion, QStringLiteral("Solicitud"));
     switch (r) {
     case Respuesta::Si:
-        // Sin guardar de verdad no se cierra: se perdería lo escrito.
+        // Si no se guardó (sus comprobaciones lo impidieron o falló), el
+        // usuario ya ha visto por qué: cerrar perdería lo escrito.
         if (!GuardaSolicitud(false, false)) {
             cancelar = true;
             return;
@@ -151,12 +152,4 @@ void frmSolicitudes::Form_Unload(bool& cancelar)
         cancelar = true;
         break;
     }
-}
-
-bool frmSolicitudes::GuardaSolicitud(bool, bool)
-{
-    // Todavía no hay orden de guardar: el usuario lo sabe y no pierde nada.
-    MsgBox(QStringLiteral("Esta versión del programa todavía no guarda solicitudes."), Botones::Aceptar,
-           Icono::Exclamacion, QStringLiteral("Solicitud"));
-    return false;
 }

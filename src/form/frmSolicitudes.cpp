@@ -3,6 +3,8 @@
 #include "BusquedasPlazas.h"
 #include "ColumnasFormulario.h"
 #include "EleccionCuerpo.h"
+#include "GuardadoSolicitud.h"
+#include "MenuSolicitud.h"
 #include "ReglasCajas.h"
 #include "ReglasOpciones.h"
 #include "barcode/Barvekx.h"
@@ -49,7 +51,9 @@ TipoControl tipoDe(const QWidget& w)
 }
 
 // Recorre el árbol de controles en el orden en que se crearon. Las piezas
-// internas de los combos y las rejillas no son controles del formulario.
+// internas de los combos y las rejillas no son controles del formulario. Las
+// de Qt (la pila de páginas de las pestañas) tampoco, pero los controles de
+// las páginas cuelgan de ellas.
 void recoge(QWidget& padre, ColeccionControles& controles)
 {
     for (QObject* hijo : padre.children()) {
@@ -111,6 +115,8 @@ frmSolicitudes::frmSolicitudes(QWidget* padre)
     m_cuerpo = std::make_unique<EleccionCuerpo>(*this);
     m_opciones = std::make_unique<ReglasOpciones>(*this);
     m_cajas = std::make_unique<ReglasCajas>(*this);
+    m_guardado = std::make_unique<GuardadoSolicitud>(*this);
+    m_menuSolicitud = std::make_unique<MenuSolicitud>(*this);
 
     connect(m_tabPrincipal, &QTabWidget::currentChanged, this,
             [this] { EjecutaEvento([this] { tabPrincipal_Cambio(); }); });
@@ -194,4 +200,9 @@ void frmSolicitudes::SeleccionaPlazasRS()
 bool frmSolicitudes::ExisteSolicitud()
 {
     return m_cuerpo->ExisteSolicitud();
+}
+
+bool frmSolicitudes::GuardaSolicitud(bool imprimir, bool borrador)
+{
+    return m_guardado->GuardaSolicitud(imprimir, borrador);
 }

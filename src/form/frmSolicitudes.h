@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ConfTab.h"
-#include "ControlFormulario.h"
+#include "documents/ControlFormulario.h"
 #include "plataforma/recordset/Recordset.h"
 #include "ui_PaginaCursos.h"
 #include "ui_PaginaDatos.h"
@@ -27,6 +27,8 @@ class Aplicacion;
 
 class BusquedasPlazas;
 class EleccionCuerpo;
+class GuardadoSolicitud;
+class MenuSolicitud;
 class ReglasCajas;
 class ReglasOpciones;
 
@@ -80,7 +82,8 @@ public:
     void SeleccionaPlazasRS();
     // ¿Hay ya una solicitud guardada con el DNI, el Cuerpo y el Grupo del formulario?
     bool ExisteSolicitud();
-    // Guarda la solicitud; de momento no hay orden de guardar.
+    // Guarda la solicitud y, si se pide, la imprime. true si quedó guardada;
+    // si no, el usuario ya ha visto por qué.
     bool GuardaSolicitud(bool imprimir, bool borrador);
 
     // Manejador del tic de Timer1 (también lo llama quien simula el reloj).
@@ -112,4 +115,6 @@ private:
     std::unique_ptr<ReglasCajas> m_cajas;
     std::unique_ptr<EleccionCuerpo> m_cuerpo;
     std::unique_ptr<BusquedasPlazas> m_busquedas;
+    std::unique_ptr<GuardadoSolicitud> m_guardado;
+    std::unique_ptr<MenuSolicitud> m_menuSolicitud;
 };

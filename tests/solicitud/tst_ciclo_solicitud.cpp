@@ -205,17 +205,21 @@ private slots:
             QCOMPARE(f->datos.txtNombre->text(), QStringLiteral("Lucía"));
     }
 
-    // Hasta que exista la orden de guardar, "Sí" no puede dar por guardado
-    // nada: el formulario sigue abierto con lo escrito.
+    // "Sí" solo cierra si la solicitud quedó guardada: si las comprobaciones
+    // de guardar la rechazan, el formulario sigue abierto con lo escrito.
     void siSinGuardarNoCierra()
     {
         ProgramaPrueba programa;
         QPointer<frmSolicitudes> f = programa.abre();
+        f->datos.txtNombre->setText(QStringLiteral("Lucía"));
         GuionMensajes guion;
         guion.espera(QStringLiteral("La aplicación se cerrará, ¿desea guardar los cambios?"), Respuesta::Si);
-        guion.espera(QStringLiteral("Esta versión del programa todavía no guarda solicitudes."));
+        guion.espera(QStringLiteral("Es necesario seleccionar un cuerpo o escala para grabar los datos o imprimir "
+                                    "el informe"),
+                     Respuesta::Aceptar, Icono::Exclamacion, QStringLiteral("Datos no válidos"));
         QVERIFY(!f->close());
         QVERIFY(ModCargaFicheros::rsCuerpos != nullptr);
+        QCOMPARE(f->datos.txtNombre->text(), QStringLiteral("Lucía"));
     }
 
     void conTimer1EnMarchaNoSeCierra()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ControlFormulario.h"
+
+#include <QString>
+
+class QAction;
+class QTimer;
+
+// Lo que las rutinas de guardar e imprimir necesitan del formulario de la
+// solicitud, que está en una capa de arriba: sus controles con su clase y su
+// Tag, los datos de la clave, la opción oculta OptNo, Timer1 y el menú.
+class FormularioSolicitud {
+public:
+    virtual ~FormularioSolicitud() = default;
+
+    virtual const ColeccionControles& Controles() const = 0;
+    // Texto de txtDNI y valor (el código) de cboCuerpo y cboGrupo.
+    virtual QString TextoDNI() const = 0;
+    virtual QString ValorCuerpo() const = 0;
+    virtual QString ValorGrupo() const = 0;
+    virtual bool OptNo() const = 0;
+    virtual QTimer& Timer1() = 0;
+    // Elemento del menú por su índice (1000 a 5000).
+    virtual QAction* mnuP(int indice) const = 0;
+};

@@ -1,0 +1,36 @@
+#include "frmProgresoGeneral.h"
+#include "ui_frmProgresoGeneral.h"
+
+frmProgresoGeneral::frmProgresoGeneral(QWidget* padre)
+    : QDialog(padre)
+    , ui(std::make_unique<Ui::frmProgresoGeneral>())
+{
+    ui->setupUi(this);
+    ui->prgBar->setRange(0, 100);
+    ui->prgBar->setValue(0);
+}
+
+frmProgresoGeneral::~frmProgresoGeneral() = default;
+
+QLabel* frmProgresoGeneral::lblAccion() const
+{
+    return ui->lblAccion;
+}
+
+QProgressBar* frmProgresoGeneral::prgBar() const
+{
+    return ui->prgBar;
+}
+
+void frmProgresoGeneral::Avanza()
+{
+    QProgressBar& barra = *ui->prgBar;
+    if (barra.value() >= barra.maximum())
+        return;
+    const int antes = barra.value() * 100 / std::max(1, barra.maximum());
+    barra.setValue(barra.value() + 1);
+    // El procesador trabaja oculto y sin volver al bucle de mensajes: la barra
+    // se pinta en el acto, solo cuando avanza un uno por ciento.
+    if (isVisible() && barra.value() * 100 / std::max(1, barra.maximum()) != antes)
+        barra.repaint();
+}

@@ -1,0 +1,48 @@
+#include "AccesoFormulario.h"
+
+#include "frmSolicitudes.h"
+
+#include "plataforma/formularios/DataCombo.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+AccesoFormulario::AccesoFormulario(frmSolicitudes& formulario)
+    : f(formulario)
+{
+}
+
+const ColeccionControles& AccesoFormulario::Controles() const
+{
+    return f.Controles();
+}
+
+QString AccesoFormulario::TextoDNI() const
+{
+    return f.datos.txtDNI->text();
+}
+
+QString AccesoFormulario::ValorCuerpo() const
+{
+    return f.datos.cboCuerpo->Value();
+}
+
+QString AccesoFormulario::ValorGrupo() const
+{
+    return f.datos.cboGrupo->Value();
+}
+
+bool AccesoFormulario::OptNo() const
+{
+    return f.datos.OptNo->isChecked();
+}
+
+QTimer& AccesoFormulario::Timer1()
+{
+    return f.Timer1();
+}
+
+QAction* AccesoFormulario::mnuP(int indice) const
+{
+    return f.mnuP(indice);
+}

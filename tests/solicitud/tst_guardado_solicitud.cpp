@@ -1,0 +1,368 @@
+// Guardar la solicitud: lo que queda en el documento y en el XML guardados,
+// con las dos plantillas, y que un guardado que falla no estropea el par que
+// ya estaba.
+#include "GuionMensajes.h"
+#include "SolicitudPrueba.h"
+
+#include "catalogues/Catalogos.h"
+#include "documents/ModSolicitudXML.h"
+#include "documents/ModWord.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+
+#include <unistd.h>
+
+using namespace plataforma;
+using namespace solicitud_prueba;
+
+namespace {
+
+const QString Doc = QStringLiteral("12345678Z_10101A1.doc");
+const QString Xml = QStringLiteral("12345678Z_10101A1.xml");
+
+QByteArray huella(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+struct Par {
+    QByteArray doc, xml;
+    bool operator==(const Par&) const = default;
+};
+
+Par parGuardado(const ProgramaPrueba& programa)
+{
+    return {huella(programa.solicitudes() + Doc), huella(programa.solicitudes() + Xml)};
+}
+
+QStringList sinTemporales(const ProgramaPrueba& programa)
+{
+    return QDir(programa.solicitudes()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Las listas de un XML guardado, leídas como las lee la carga de una solicitud.
+struct ListasLeidas {
+    RecordsetPtr vacantes, resultas, cursos;
+    explicit ListasLeidas(const QString& carpeta)
+    {
+        ModCargaFicheros::CreaRSPlazasSolicitud(vacantes);
+        ModCargaFicheros::CreaRSPlazasSolicitud(resultas);
+        ModCargaFicheros::CreaRSCursos(cursos);
+        ModCargaFicheros::CreaRSDocumentos(ModCargaFicheros::rsDocumentos);
+        ModSolicitudXML::CargaSolicitudXML(carpeta, Xml, resultas, vacantes, cursos);
+    }
+};
+
+void usaVersion(ProgramaPrueba& programa, const QString& rutina)
+{
+    programa.procesador->textoVersion = rutina == QLatin1String("W97") ? QStringLiteral("7.4") : QStringLiteral("16.0");
+}
+
+} // namespace
+
+class TestGuardadoSolicitud : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ModWord::objWord.reset(); }
+    void cleanup()
+    {
+        ProgramaPrueba::cierraFormularios();
+        ModWord::objWord.reset();
+    }
+
+    void cadaControlConTagEnSuCampo_data()
+    {
+        QTest::addColumn<QString>("rutina");
+        QTest::addColumn<bool>("optNo");
+        QTest::newRow("W97") << "W97" << false;
+        QTest::newRow("WXP") << "WXP" << false;
+        QTest::newRow("W97 con OptNo") << "W97" << true;
+        QTest::newRow("WXP con OptNo") << "WXP" << true;
+    }
+
+    // Cada uno de los 53 controles con Tag deja su valor en su campo; los
+    // combos, también en el campo de su Tag con "1". Con OptNo, WXP deja sin
+    // marcar las casillas del servicio de salud y del carácter del destino.
+    void cadaControlConTagEnSuCampo()
+    {
+        QFETCH(QString, rutina);
+        QFETCH(bool, optNo);
+        ProgramaPrueba programa;
+        usaVersion(programa, rutina);
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        RelojFijo reloj(QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9)));
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        f->datos.optSSNorva->setChecked(true);
+        f->datos.optDefinitivo->setChecked(true);
+        f->datos.optOtras->setChecked(true);
+        int textos = 0, opciones = 0, combos = 0;
+        for (const ControlFormulario& c : f->Controles()) {
+            if (c.Tag.isEmpty())
+                continue;
+            if (c.tipo == TipoControl::CuadroTexto && c.Tag != QLatin1String("NDNI")) {
+                static_cast<QLineEdit*>(c.control)->setText(QStringLiteral("texto de ") + c.Tag);
+                ++textos;
+            } else if (c.tipo == TipoControl::ComboDatos && c.Tag != QLatin1String("CUERPOOESCALA")
+                       && c.Tag != QLatin1String("GRUPO")) {
+                static_cast<DataCombo*>(c.control)->SetValue(QStringLiteral("combo ") + c.Tag);
+                ++combos;
+            } else if (c.tipo == TipoControl::BotonOpcion) {
+                ++opciones;
+            }
+        }
+        QCOMPARE(textos + 1, 26);
+        QCOMPARE(combos + 2, 11);
+        QCOMPARE(opciones, 16);
+        if (optNo)
+            f->datos.OptNo->setChecked(true);
+        habilitaMenu(*f);
+        GuionMensajes guion; // ni un aviso
+        f->mnuP(2000)->trigger();
+
+        Lectura guardado(programa.solicitudes() + Doc);
+        for (const ControlFormulario& c : f->Controles()) {
+            if (c.Tag.isEmpty())
+                continue;
+            switch (c.tipo) {
+            case TipoControl::CuadroTexto:
+                QCOMPARE(guardado.campo(c.Tag), static_cast<QLineEdit*>(c.control)->text());
+                break;
+            case TipoControl::ComboDatos:
+                QCOMPARE(guardado.campo(c.Tag), static_cast<DataCombo*>(c.control)->Text());
+                QCOMPARE(guardado.campo(c.Tag + u'1'), static_cast<DataCombo*>(c.control)->Text());
+                break;
+            case TipoControl::BotonOpcion: {
+                const bool sinValor = optNo && rutina == QLatin1String("WXP")
+                                      && QStringList{"NORVA", "SSOTROS", "DEFINITIVO", "TEMPORAL"}.contains(c.Tag);
+                QCOMPARE(guardado.casilla(c.Tag), !sinValor && static_cast<QRadioButton*>(c.control)->isChecked());
+                break;
+            }
+            case TipoControl::Otro:
+                QFAIL(qPrintable(QStringLiteral("control con Tag de otra clase: ") + c.Tag));
+            }
+        }
+        QCOMPARE(guardado.campo(QStringLiteral("NDNI")), QStringLiteral("12345678Z"));
+        QCOMPARE(guardado.casilla(QStringLiteral("NORVA")), !(optNo && rutina == QLatin1String("WXP")));
+        guardado.doc.Bookmarks(QStringLiteral("DNICAB")).Select();
+        QVERIFY(guardado.texto().contains(QStringLiteral("DNI: 12345678Z")));
+        QVERIFY(guardado.texto().contains(QStringLiteral("Fecha de impresión: 15/12/2026 14:05:09")));
+        QVERIFY(!guardado.texto().contains(QStringLiteral("BORRADOR")));
+        // Guardar no imprime y deja el procesador cerrado.
+        QVERIFY(programa.procesador->impresos().isEmpty());
+        QVERIFY(!ModWord::objWord);
+        QVERIFY(!f->Timer1().isActive());
+        QVERIFY(f->mnuP(1000)->isEnabled());
+        QCOMPARE(sinTemporales(programa), QStringList({Doc, Xml}));
+    }
+
+    void tablaDeCursos_data()
+    {
+        QTest::addColumn<QString>("rutina");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QList<int>>("filas"); // de cada tabla de cursos, títulos incluidos
+        for (const char* rutina : {"W97", "WXP"}) {
+            const QString r = QLatin1String(rutina);
+            QTest::addRow("%s sin cursos", rutina) << r << 0 << QList<int>{1};
+            QTest::addRow("%s 35", rutina) << r << 35 << QList<int>{36};
+            QTest::addRow("%s 36", rutina) << r << 36 << QList<int>{36, 2};
+            QTest::addRow("%s 70", rutina) << r << 70 << QList<int>{36, 36};
+        }
+    }
+
+    // 35 cursos por hoja: la tabla de la plantilla y, detrás, una tabla con
+    // sus títulos por cada hoja más. Las listas y las marcas se guardan.
+    void tablaDeCursos()
+    {
+        QFETCH(QString, rutina);
+        QFETCH(int, n);
+        QFETCH(QList<int>, filas);
+        ProgramaPrueba programa;
+        usaVersion(programa, rutina);
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        anadeCursos(n);
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 3, 10000);
+        anadePlazas(ModCargaFicheros::rsResultasSolicitadas, 2, 20000);
+        anadeDocumentos(4);
+        habilitaMenu(*f);
+        f->mnuP(2000)->trigger();
+
+        Lectura guardado(programa.solicitudes() + Doc);
+        QCOMPARE(guardado.tablas(), 7 + filas.size() - 1);
+        int curso = 0;
+        for (int t = 0; t < filas.size(); ++t) {
+            QCOMPARE(guardado.filas(3 + t), filas[t]);
+            QCOMPARE(guardado.celda(3 + t, 1, 1), QStringLiteral("Curso"));
+            QCOMPARE(guardado.celda(3 + t, 1, 3), QStringLiteral("Año"));
+            for (int fila = 2; fila <= filas[t]; ++fila) {
+                ++curso;
+                QCOMPARE(guardado.celda(3 + t, fila, 1), QStringLiteral("curso %1").arg(curso));
+                QCOMPARE(guardado.celda(3 + t, fila, 2), QString::number(10 + curso));
+                QCOMPARE(guardado.celda(3 + t, fila, 4), QStringLiteral("Escuela %1").arg(curso));
+            }
+        }
+        QCOMPARE(curso, n);
+        // Las plazas y los documentos solo se escriben al imprimir.
+        QCOMPARE(guardado.filas(guardado.tablas()), 2);
+        for (const char* marca : {"-&C&-", "-&D&-", "-&V&-", "-&R&-"})
+            QCOMPARE(guardado.texto().count(QLatin1String(marca)), rutina == QLatin1String("W97") ? 1 : 0);
+
+        ListasLeidas listas(programa.solicitudes());
+        QCOMPARE(listas.cursos->RecordCount(), n);
+        QCOMPARE(listas.vacantes->RecordCount(), 3);
+        QCOMPARE(listas.resultas->RecordCount(), 2);
+        QCOMPARE(ModCargaFicheros::rsDocumentos->RecordCount(), 4);
+    }
+
+    // Lo que el usuario pueda escribir se guarda y se lee igual; en los
+    // nombres de cursos y documentos el "&" se guarda como un blanco.
+    void textosDelUsuario_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("comillas y marcas") << "O'Neill \"el <mayor>\" & Cía | 1º ¿sí?";
+        QTest::newRow("acentos y eñes") << "Núñez Ibáñez, Çà ÿ";
+        QTest::newRow("fuera de Latin-1") << "€ Ŵ 中文 😀";
+        QTest::newRow("100 caracteres") << QString(100, u'ñ');
+        QTest::newRow("blancos") << "  dos  ";
+    }
+
+    void textosDelUsuario()
+    {
+        QFETCH(QString, texto);
+        ProgramaPrueba programa;
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        f->datos.txtNombre->setText(texto);
+        f->datos.txtDomicilio->setText(texto);
+        auto& cursos = ModCargaFicheros::rsCursos;
+        cursos->AddNew();
+        cursos->SetValor(QStringLiteral("Curso"), texto);
+        cursos->SetValor(QStringLiteral("Centro"), texto);
+        cursos->SetValor(QStringLiteral("NHoras"), 20);
+        cursos->SetValor(QStringLiteral("Ano"), 2020);
+        cursos->SetValor(QStringLiteral("IdCurso"), 1);
+        cursos->Update();
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 1, 10000, texto.left(40));
+        habilitaMenu(*f);
+        GuionMensajes guion;
+        f->mnuP(2000)->trigger();
+
+        Lectura guardado(programa.solicitudes() + Doc);
+        QCOMPARE(guardado.campo(QStringLiteral("NOMBRE")), texto);
+        QCOMPARE(guardado.campo(QStringLiteral("DOMICILIO")), texto);
+        QCOMPARE(guardado.celda(3, 2, 1), texto);
+        QCOMPARE(guardado.celda(3, 2, 4), texto);
+        ListasLeidas listas(programa.solicitudes());
+        listas.cursos->MoveFirst();
+        QCOMPARE(listas.cursos->Valor(QStringLiteral("Curso")).toString(), QString(texto).replace(u'&', u' '));
+        listas.vacantes->MoveFirst();
+        QCOMPARE(listas.vacantes->Valor(QStringLiteral("NomConvocatoria")).toString(),
+                 QStringLiteral("%1 1").arg(texto.left(40)));
+    }
+
+    // Cada fallo del guardado se cuenta con su descripción, el par anterior
+    // queda entero y no queda ningún fichero a medias; "Sí" al cerrar no
+    // cierra el formulario si no se pudo guardar.
+    void falloAlGuardar_data()
+    {
+        QTest::addColumn<QString>("rutina");
+        QTest::addColumn<QString>("fallo");
+        for (const char* rutina : {"W97", "WXP"})
+            for (const char* fallo : {"plantilla", "carpeta", "procesador", "xml"})
+                QTest::addRow("%s %s", rutina, fallo) << QString::fromLatin1(rutina) << QString::fromLatin1(fallo);
+    }
+
+    void falloAlGuardar()
+    {
+        QFETCH(QString, rutina);
+        QFETCH(QString, fallo);
+        ProgramaPrueba programa;
+        usaVersion(programa, rutina);
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        QPointer<frmSolicitudes> f = programa.abre();
+        rellenaDatos(*f);
+        anadeCursos(2);
+        habilitaMenu(*f);
+        f->mnuP(2000)->trigger();
+        const Par anterior = parGuardado(programa);
+        QVERIFY(!anterior.doc.isEmpty() && !anterior.xml.isEmpty());
+        f->datos.txtNombre->setText(QStringLiteral("Cambiado"));
+
+        const QString carpeta = programa.solicitudes();
+        const auto repone = qScopeGuard([&] {
+            if (geteuid() == 0)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), carpeta});
+            QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QStringList avisos;
+        if (fallo == QLatin1String("plantilla")) {
+            QVERIFY(QFile::remove(programa.carpeta() + QStringLiteral("/ficheros/DOT_11111/Plantilla") + rutina
+                                  + QStringLiteral(".dot")));
+            avisos << QStringLiteral("No se encuentra este archivo.");
+        } else if (fallo == QLatin1String("carpeta")) {
+            QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner);
+            if (geteuid() == 0)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), carpeta});
+            if (QFile(carpeta + QStringLiteral("prueba")).open(QIODevice::WriteOnly))
+                QSKIP("No se puede dejar la carpeta de solo lectura");
+            avisos << carpeta + QStringLiteral(": Permiso denegado");
+        } else if (fallo == QLatin1String("procesador")) {
+            programa.procesador->hayProcesador = false;
+            avisos << QStringLiteral("No se puede iniciar el procesador de textos: LibreOffice no está instalado.");
+        } else {
+            // Un carácter de control en un curso: el XML no se puede escribir.
+            ModCargaFicheros::rsCursos->MoveFirst();
+            ModCargaFicheros::rsCursos->SetValor(QStringLiteral("Curso"), QStringLiteral("a\x01b"));
+            avisos << QStringLiteral("Formato erróneo de XML")
+                   << carpeta + Xml + QStringLiteral(": Error de E/S en el dispositivo");
+        }
+        {
+            GuionMensajes guion;
+            for (const QString& aviso : avisos)
+                guion.espera(aviso, Respuesta::Aceptar,
+                             aviso.startsWith(QLatin1String("Formato")) ? Icono::Exclamacion : Icono::Ninguno);
+            f->mnuP(2000)->trigger();
+        }
+        QVERIFY(parGuardado(programa) == anterior);
+        QVERIFY(!ModWord::objWord);
+        {
+            GuionMensajes guion;
+            guion.espera(QStringLiteral("La aplicación se cerrará, ¿desea guardar los cambios?"), Respuesta::Si);
+            for (const QString& aviso : avisos)
+                guion.espera(aviso);
+            QVERIFY(!f->close());
+        }
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->datos.txtNombre->text(), QStringLiteral("Cambiado"));
+        QVERIFY(parGuardado(programa) == anterior);
+        if (fallo == QLatin1String("carpeta"))
+            return;
+        QCOMPARE(sinTemporales(programa), QStringList({Doc, Xml}));
+        // Arreglado el fallo, el mismo formulario guarda.
+        programa.procesador->hayProcesador = true;
+        if (fallo == QLatin1String("xml")) {
+            ModCargaFicheros::rsCursos->MoveFirst();
+            ModCargaFicheros::rsCursos->SetValor(QStringLiteral("Curso"), QStringLiteral("ab"));
+        }
+        if (fallo == QLatin1String("plantilla")) // la de la otra rutina sigue ahí
+            ModWord::strVersionWord = rutina == QLatin1String("W97") ? QStringLiteral("16") : QStringLiteral("7");
+        GuionMensajes guion;
+        f->mnuP(2000)->trigger();
+        QVERIFY(!(parGuardado(programa) == anterior));
+        QCOMPARE(Lectura(carpeta + Doc).campo(QStringLiteral("NOMBRE")), QStringLiteral("Cambiado"));
+    }
+};
+
+QTEST_MAIN(TestGuardadoSolicitud)
+#include "tst_guardado_solicitud.moc"
