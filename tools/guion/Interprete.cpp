@@ -78,6 +78,14 @@ void Interprete::falla(const LineaGuion& linea, const QString& motivo)
     Salida::Termina(2);
 }
 
+QStringList Interprete::exigeArgumentos(const LineaGuion& linea, int minimo, int maximo)
+{
+    const QStringList argumentos = linea.argumentos();
+    if (argumentos.size() < minimo || (maximo >= 0 && argumentos.size() > maximo))
+        falla(linea, QStringLiteral("número de argumentos incorrecto"));
+    return argumentos;
+}
+
 void Interprete::alQuedarLibre()
 {
     if (m_pasoPendiente)

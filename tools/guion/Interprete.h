@@ -51,6 +51,9 @@ public:
     // la salida de errores, estado 2.
     [[noreturn]] void falla(const QString& motivo) const;
     [[noreturn]] static void falla(const LineaGuion& linea, const QString& motivo);
+    // Los argumentos de la orden, que han de ser entre minimo y maximo (sin
+    // maximo, los que sean); si no, para el guion.
+    static QStringList exigeArgumentos(const LineaGuion& linea, int minimo, int maximo = -1);
 
 private:
     struct EnCurso {

@@ -41,14 +41,6 @@ frmSolicitudes& exigeFormulario(const LineaGuion& linea)
     return *f;
 }
 
-QStringList exigeArgumentos(const LineaGuion& linea, int minimo, int maximo)
-{
-    const QStringList argumentos = linea.argumentos();
-    if (argumentos.size() < minimo || argumentos.size() > maximo)
-        Interprete::falla(linea, QStringLiteral("número de argumentos incorrecto"));
-    return argumentos;
-}
-
 // Lo que el usuario no alcanza (el formulario bajo una ventana modal) no hace nada.
 bool alAlcance(const LineaGuion& linea, const QWidget& control)
 {
@@ -95,7 +87,7 @@ void cargaCatalogos()
 
 void Abrir(const LineaGuion& linea)
 {
-    const QStringList a = exigeArgumentos(linea, 0, 1);
+    const QStringList a = Interprete::exigeArgumentos(linea, 0, 1);
     EjecutaEvento([&] {
         ModGeneral::strFicheroSolicitud = a.value(0);
         cargaCatalogos();
@@ -105,7 +97,7 @@ void Abrir(const LineaGuion& linea)
 
 void Pestana(const LineaGuion& linea)
 {
-    const QStringList a = exigeArgumentos(linea, 1, 1);
+    const QStringList a = Interprete::exigeArgumentos(linea, 1, 1);
     QTabWidget* pestanas = exigeFormulario(linea).tabPrincipal();
     const int indice = exigeNumero(linea, a[0]);
     if (indice < 0 || indice >= pestanas->count() || !pestanas->isTabVisible(indice)
@@ -117,7 +109,7 @@ void Pestana(const LineaGuion& linea)
 
 void Menu(const LineaGuion& linea)
 {
-    const QStringList a = exigeArgumentos(linea, 1, 1);
+    const QStringList a = Interprete::exigeArgumentos(linea, 1, 1);
     frmSolicitudes& f = exigeFormulario(linea);
     QAction* elemento = f.mnuP(exigeNumero(linea, a[0]));
     if (!elemento)
@@ -130,7 +122,7 @@ void Menu(const LineaGuion& linea)
 
 void Temporizador(const LineaGuion& linea)
 {
-    exigeArgumentos(linea, 0, 0);
+    Interprete::exigeArgumentos(linea, 0, 0);
     frmSolicitudes& f = exigeFormulario(linea);
     if (f.Timer1().isActive())
         EjecutaEvento([&f] { f.Timer1_Timer(); });
@@ -139,7 +131,7 @@ void Temporizador(const LineaGuion& linea)
 
 void Cierra(const LineaGuion& linea)
 {
-    exigeArgumentos(linea, 0, 0);
+    Interprete::exigeArgumentos(linea, 0, 0);
     frmSolicitudes& f = exigeFormulario(linea);
     if (alAlcance(linea, f))
         f.close();
@@ -179,7 +171,7 @@ void vuelcaLista(const frmSolicitudes& f, const QString& nombre, const char* rej
 
 void Vuelca(const LineaGuion& linea)
 {
-    exigeArgumentos(linea, 0, 0);
+    Interprete::exigeArgumentos(linea, 0, 0);
     const frmSolicitudes& f = exigeFormulario(linea);
     for (const ControlFormulario& c : f.Controles()) {
         if (!c.Tag.isEmpty())

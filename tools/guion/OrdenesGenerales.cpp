@@ -29,20 +29,9 @@ namespace OrdenesGenerales {
 
 namespace {
 
-using Argumentos = QStringList;
-
-// Los argumentos de la orden, que han de ser entre minimo y maximo.
-Argumentos exigeArgumentos(const LineaGuion& linea, int minimo, int maximo)
-{
-    const Argumentos argumentos = linea.argumentos();
-    if (argumentos.size() < minimo || argumentos.size() > maximo)
-        Interprete::falla(linea, QStringLiteral("número de argumentos incorrecto"));
-    return argumentos;
-}
-
 void Reloj(const LineaGuion& linea)
 {
-    const Argumentos a = exigeArgumentos(linea, 2, 2);
+    const QStringList a = Interprete::exigeArgumentos(linea, 2, 2);
     static const QRegularExpression fecha(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     static const QRegularExpression hora(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
     const QDateTime instante = QDateTime::fromString(a[0] + QLatin1Char(' ') + a[1],
@@ -54,7 +43,7 @@ void Reloj(const LineaGuion& linea)
 
 void Usuario(const LineaGuion& linea, const QString& carpetaPrograma)
 {
-    const Argumentos a = exigeArgumentos(linea, 1, 2);
+    const QStringList a = Interprete::exigeArgumentos(linea, 1, 2);
     if (a.size() == 2 && a[1] != QLatin1String("registrado"))
         Interprete::falla(linea, QStringLiteral("tras el DNI solo cabe \"registrado\""));
     EjecutaEvento([&] {
@@ -70,7 +59,7 @@ void Usuario(const LineaGuion& linea, const QString& carpetaPrograma)
 
 void Escribe(const LineaGuion& linea)
 {
-    exigeArgumentos(linea, 1, INT_MAX);
+    Interprete::exigeArgumentos(linea, 1);
     QWidget* control = Controles::Exige(linea.argumentos().first());
     // Como el clic que pone el foco en el control; la ventana decide si lo
     // acepta (un control que no se ve o no está activo no lo recibe, y un
@@ -87,7 +76,7 @@ void Escribe(const LineaGuion& linea)
 
 void Tab(const LineaGuion& linea)
 {
-    exigeArgumentos(linea, 0, 0);
+    Interprete::exigeArgumentos(linea, 0, 0);
     Pulsaciones::Pulsa(Qt::Key_Tab, QStringLiteral("\t"));
 }
 
@@ -104,7 +93,7 @@ bool alAlcance(const LineaGuion& linea, const QWidget& control)
 
 void Elige(const LineaGuion& linea)
 {
-    exigeArgumentos(linea, 2, INT_MAX);
+    Interprete::exigeArgumentos(linea, 2);
     auto* combo = Controles::Exige<DataCombo>(linea.argumentos().first(), QStringLiteral("un combo de datos"));
     const QString valor = linea.restoTras(2);
     const RecordsetPtr rs = combo->DataSourceList();
@@ -127,7 +116,7 @@ void Elige(const LineaGuion& linea)
 
 void Marca(const LineaGuion& linea)
 {
-    exigeArgumentos(linea, 1, 1);
+    Interprete::exigeArgumentos(linea, 1, 1);
     QWidget* control = Controles::Exige(linea.argumentos().first());
     if (!qobject_cast<QRadioButton*>(control) && !qobject_cast<QCheckBox*>(control))
         Controles::FallaClase(linea.argumentos().first(), QStringLiteral("un botón de opción"));
@@ -137,7 +126,7 @@ void Marca(const LineaGuion& linea)
 
 void Pulsa(const LineaGuion& linea)
 {
-    exigeArgumentos(linea, 1, 1);
+    Interprete::exigeArgumentos(linea, 1, 1);
     auto* boton = Controles::Exige<QAbstractButton>(linea.argumentos().first(), QStringLiteral("un botón"));
     if (alAlcance(linea, *boton))
         Clics::Clic(*boton);
@@ -145,7 +134,7 @@ void Pulsa(const LineaGuion& linea)
 
 void Fila(const LineaGuion& linea)
 {
-    const Argumentos a = exigeArgumentos(linea, 2, 2);
+    const QStringList a = Interprete::exigeArgumentos(linea, 2, 2);
     auto* rejilla = Controles::Exige<DataGrid>(a[0], QStringLiteral("una rejilla"));
     bool esNumero = false;
     const int fila = a[1].toInt(&esNumero);
@@ -157,7 +146,7 @@ void Fila(const LineaGuion& linea)
 
 void Responde(const LineaGuion& linea)
 {
-    const Argumentos a = exigeArgumentos(linea, 1, 1);
+    const QStringList a = Interprete::exigeArgumentos(linea, 1, 1);
     static const QHash<QString, Respuesta> respuestas{{QStringLiteral("Sí"), Respuesta::Si},
                                                       {QStringLiteral("No"), Respuesta::No},
                                                       {QStringLiteral("Cancelar"), Respuesta::Cancelar},
@@ -175,7 +164,7 @@ QString siNo(bool si)
 
 void Estado(const LineaGuion& linea)
 {
-    const Argumentos a = exigeArgumentos(linea, 1, 1);
+    const QStringList a = Interprete::exigeArgumentos(linea, 1, 1);
     const QWidget* control = Controles::Exige(a[0]);
     QString texto = QStringLiteral("ESTADO %1 visible=%2 activo=%3 texto=%4")
                         .arg(a[0], siNo(!control->isHidden()), siNo(!control->testAttribute(Qt::WA_Disabled)),
