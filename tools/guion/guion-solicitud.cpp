@@ -25,7 +25,8 @@ la de carga), las órdenes siguientes se ejecutan con ella abierta y, si nombran
 un control suyo, actúan sobre ella: los controles se buscan en la ventana modal
 activa, luego en el formulario y luego en las demás ventanas. Un control se
 nombra por su nombre ("txtDNI") o, en una matriz de controles, con su índice
-("lblGrid(2)").
+("lblGrid(2)"). Los controles de una pestaña que no se muestra también se
+alcanzan.
 
 Órdenes:
   RELOJ AAAA-MM-DD HH:MM:SS
@@ -55,12 +56,12 @@ nombra por su nombre ("txtDNI") o, en una matriz de controles, con su índice
   FILA control n
       Clic en la fila n (desde 1) de una rejilla: queda seleccionada solo ella.
   PESTAÑA n
-      Clic en la pestaña n (0 a 4) de tabPrincipal.
+      Clic en la pestaña n (0 a 4) de tabPrincipal; ha de estar a la vista.
   MENU n
       Clic en el elemento mnuP(n) del menú (n de 1000 a 5000).
   RESPONDE respuesta
       Deja en cola la respuesta (Sí, No, Cancelar o Aceptar) para la próxima
-      caja de mensajes que pregunte.
+      caja de mensajes que pregunte; ha de ser uno de sus botones.
   TEMPORIZADOR
       Un tic de Timer1, si está activo. Timer1 no da tics por su cuenta.
   CIERRA
@@ -93,9 +94,10 @@ Salida (en UTF-8, línea a línea; en los textos, cada salto de línea es "\n"):
       El programa termina (también al cerrarse su última ventana); estado 0.
   MUESTRA ruta
       En lugar de abrir un documento en el procesador de textos de escritorio
-      (la ayuda).
+      (la ayuda): ruta es la del fichero que abriría, una copia temporal.
   Cada impresión deja el PDF que iría a la impresora en PROGRAMA/impresos/,
-  numerado por orden: 001.pdf, 002.pdf...
+  numerado por orden desde 001.pdf en cada ejecución (lo que hubiera con el
+  mismo nombre se sustituye). No hace falta impresora, solo LibreOffice.
 
 Estado de salida: 0 al acabar el guion o el programa; 1 tras el informe de
 error; 2 si una orden no se entiende o nombra algo que no hay (un control, un
