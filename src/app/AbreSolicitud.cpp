@@ -1,5 +1,8 @@
 #include "AbreSolicitud.h"
 
+#include "catalogues/ModCargaFicheros.h"
+#include "documents/CargaSolicitud.h"
+#include "form/AccesoFormulario.h"
 #include "form/frmSolicitudes.h"
 #include "general/VariablesGenerales.h"
 #include "users/EstadoSesion.h"
@@ -14,5 +17,8 @@ void AbreSolicitud()
     formulario->show();
     formulario->datos.txtDNI->setText(ModGeneral::strDNIUsuario);
     formulario->datos.txtDNI->setEnabled(false);
-    // Las solicitudes guardadas se cargan cuando el programa sepa listarlas.
+    if (!ModGeneral::strFicheroSolicitud.isEmpty()) {
+        AccesoFormulario acceso(*formulario);
+        CargaSolicitud(ModGeneral::strFicheroSolicitud, ModCargaFicheros::strRutaSolicitudes, acceso);
+    }
 }

@@ -6,6 +6,7 @@
 
 class QAction;
 class QTimer;
+class QWidget;
 
 // Lo que las rutinas de guardar e imprimir necesitan del formulario de la
 // solicitud, que está en una capa de arriba: sus controles con su clase y su
@@ -23,4 +24,8 @@ public:
     virtual QTimer& Timer1() = 0;
     // Elemento del menú por su índice (1000 a 5000).
     virtual QAction* mnuP(int indice) const = 0;
+    // La ventana, para alcanzar sus controles por el nombre.
+    virtual QWidget& Ventana() = 0;
+    // Pone como plazas disponibles las del Cuerpo elegido.
+    virtual void SeleccionaPlazasRS() = 0;
 };

@@ -29,6 +29,8 @@ inline QString strVersionWord;
 inline QString strNumPlazasPorPag;
 // Carpeta de las plantillas: "DOT_" y un "1" o un "0" por pestaña visible u oculta.
 inline QString strCarpetaPlantilla;
+// Quien recupera una solicitud tuvo que arrancar él mismo el procesador.
+inline bool bWordIniciado = false;
 
 // Versión mayor del procesador de textos: se une al que está en marcha o
 // arranca uno, lee su versión y lo suelta sin cerrarlo.

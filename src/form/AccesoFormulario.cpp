@@ -46,3 +46,13 @@ QAction* AccesoFormulario::mnuP(int indice) const
 {
     return f.mnuP(indice);
 }
+
+QWidget& AccesoFormulario::Ventana()
+{
+    return f;
+}
+
+void AccesoFormulario::SeleccionaPlazasRS()
+{
+    f.SeleccionaPlazasRS();
+}

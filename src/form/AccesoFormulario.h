@@ -17,6 +17,8 @@ public:
     bool OptNo() const override;
     QTimer& Timer1() override;
     QAction* mnuP(int indice) const override;
+    QWidget& Ventana() override;
+    void SeleccionaPlazasRS() override;
 
 private:
     frmSolicitudes& f;

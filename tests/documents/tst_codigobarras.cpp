@@ -28,6 +28,9 @@ struct FormularioFalso : FormularioSolicitud {
     bool OptNo() const override { return false; }
     QTimer& Timer1() override { return timer; }
     QAction* mnuP(int) const override { return nullptr; }
+    QWidget& Ventana() override { return ventana; }
+    void SeleccionaPlazasRS() override {}
+    QWidget ventana;
 };
 
 QByteArray descifra(const QString& bmp)

@@ -1,0 +1,250 @@
+#include "ComoUsuario.h"
+#include "GuionMensajes.h"
+#include "SolicitudPrueba.h"
+
+#include "documents/ModWord.h"
+#include "plataforma/nucleo/ErrorPrograma.h"
+#include "documents/frmProgresoGeneral.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScopeGuard>
+
+using namespace plataforma;
+using namespace solicitud_prueba;
+
+namespace {
+
+const QString kDoc = QStringLiteral("12345678Z_10101A1.doc");
+
+// Lo que se guarda de un formulario: los controles con Tag y las cuatro listas.
+QStringList vuelca(frmSolicitudes& f)
+{
+    QStringList lineas;
+    for (const ControlFormulario& c : f.Controles()) {
+        if (c.Tag.isEmpty())
+            continue;
+        QString valor;
+        if (c.tipo == TipoControl::CuadroTexto)
+            valor = static_cast<QLineEdit*>(c.control)->text();
+        else if (c.tipo == TipoControl::BotonOpcion)
+            valor = static_cast<QRadioButton*>(c.control)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else
+            valor = static_cast<DataCombo*>(c.control)->Text();
+        lineas << c.Tag + u'=' + valor;
+    }
+    using namespace ModCargaFicheros;
+    for (const auto& rs : {rsVacantesSolicitadas, rsResultasSolicitadas, rsCursos, rsDocumentos}) {
+        if (rs->RecordCount() == 0)
+            continue;
+        auto copia = rs->Clone();
+        for (copia->MoveFirst(); !copia->Eof(); copia->MoveNext()) {
+            QStringList campos;
+            for (int i = 0; i < copia->NumCampos(); ++i)
+                campos << copia->Valor(i).toString();
+            lineas << campos.join(u'|');
+        }
+    }
+    return lineas;
+}
+
+void vaciaListas()
+{
+    using namespace ModCargaFicheros;
+    CreaRSPlazasSolicitud(rsVacantesSolicitadas);
+    CreaRSPlazasSolicitud(rsResultasSolicitadas);
+    CreaRSCursos(rsCursos);
+    CreaRSDocumentos(rsDocumentos);
+}
+
+// Una solicitud con todas las reglas de opciones en juego y textos con acentos.
+void rellenaTodo(frmSolicitudes& f)
+{
+    rellenaDatos(f);
+    auto& d = f.datos;
+    d.txtTelefono->setText(QStringLiteral("600123456"));
+    d.txtDomicilio->setText(QStringLiteral("Calle Año Nuevo, 3 - 2º \"B\" & <ático>"));
+    d.txtLocalidad->setText(QStringLiteral("Valdoria"));
+    d.txtCP->setText(QStringLiteral("01001"));
+    d.optPetConyugeSi->click();
+    d.txtDNIConyuge->setText(QStringLiteral("87654321X"));
+    d.txtConyuApellido1->setText(QStringLiteral("Gómez"));
+    d.txtCOnyuApellido2->setText(QStringLiteral("Ibáñez"));
+    d.txtConyuNombre->setText(QStringLiteral("Íñigo"));
+    d.optDiscSi->click();
+    d.txtTipoDisc->setText(QStringLiteral("Auditiva"));
+    d.txtAdaptaciones->setText(QStringLiteral("Intérprete de signos"));
+    d.txtNRP->setText(QStringLiteral("1234567890A"));
+    d.txtFechaIngreso->setText(QStringLiteral("01/09/2005"));
+    d.optOtras->click();
+    d.optReingesoSi->click();
+    d.cboSituaciones->SetValue(QStringLiteral("04"));
+    d.txtSitAdm->setText(d.cboSituaciones->Text());
+    d.txtFechaSit->setText(QStringLiteral("15/06/2020"));
+    d.optSSOtros->click();
+    d.txtSS->setText(QStringLiteral("Servicio Cántabro"));
+    d.optTemporal->click();
+    d.txtPuesto->setText(QStringLiteral("Hospital de Valdoria"));
+    d.optAreaPrefSi->click();
+    d.cboAreaPref->SetValue(QStringLiteral("01"));
+    d.cboProvincia->SetValue(QStringLiteral("01"));
+    using namespace ModCargaFicheros;
+    anadePlazas(rsVacantesSolicitadas, 3, 10000, QStringLiteral("Unidad de Críticos"));
+    anadePlazas(rsResultasSolicitadas, 2, 20000);
+    anadeCursos(2);
+    rsDocumentos->AddNew();
+    rsDocumentos->SetValor(QStringLiteral("IdDocumento"), 1);
+    rsDocumentos->SetValor(QStringLiteral("Documento"), QStringLiteral("Título de Especialista"));
+    rsDocumentos->SetValor(QStringLiteral("Horas"), QStringLiteral("20"));
+    rsDocumentos->SetValor(QStringLiteral("Fecha"), QStringLiteral("01/02/2003"));
+    rsDocumentos->SetValor(QStringLiteral("Centro"), QStringLiteral("Universidad"));
+    rsDocumentos->Update();
+}
+
+frmSolicitudes* recupera(ProgramaPrueba& programa, const QString& fichero)
+{
+    vaciaListas();
+    ModGeneral::strFicheroSolicitud = fichero;
+    frmSolicitudes* f = programa.abre();
+    ModGeneral::strFicheroSolicitud.clear();
+    return f;
+}
+
+bool hayProgreso()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmProgresoGeneral*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestCargaSolicitud : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ModWord::objWord.reset(); }
+    void cleanup()
+    {
+        ProgramaPrueba::cierraFormularios();
+        ModWord::objWord.reset();
+        ModGeneral::strFicheroSolicitud.clear();
+    }
+
+    // Lo guardado vuelve igual a un formulario nuevo.
+    void idaYVuelta()
+    {
+        ProgramaPrueba programa;
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaTodo(*f);
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            f->mnuP(2000)->trigger();
+        }
+        const QStringList antes = vuelca(*f);
+        QVERIFY(QFile::exists(programa.solicitudes() + kDoc));
+
+        GuionMensajes guion; // ningún aviso
+        frmSolicitudes* otro = recupera(programa, kDoc);
+        QCOMPARE(vuelca(*otro), antes);
+        auto& d = otro->datos;
+        QVERIFY(!d.fraDNIConyuge->isHidden());
+        QVERIFY(!d.txtTipoDisc->isHidden());
+        QVERIFY(d.fraReingreso->isEnabled());
+        QVERIFY(!d.txtSS->isHidden());
+        QVERIFY(d.txtFecPosesion->isHidden());
+        QVERIFY(!d.cboAreaPref->isHidden());
+        QCOMPARE(otro->vacantes.lblCat->text(), f->datos.cboCuerpo->Text());
+        QVERIFY(!d.cboCuerpo->isEnabled() && !d.cboGrupo->isEnabled() && !d.txtDNI->isEnabled());
+        QVERIFY(otro->mnuP(1000)->isEnabled() && otro->mnuP(2000)->isEnabled());
+        QCOMPARE(otro->vacantes.cboPuestoVacante->DataSourceList(), ModCargaFicheros::rsVacantesCuerpo);
+        QVERIFY(!hayProgreso());
+    }
+
+    // Una situación guardada que no está en la lista se recupera como "Otra".
+    void situacionQueNoEstaEnLaLista()
+    {
+        ProgramaPrueba programa;
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        f->datos.optOtras->click();
+        f->datos.txtSitAdm->setText(QStringLiteral("Comisión de servicios"));
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            f->mnuP(2000)->trigger();
+        }
+        frmSolicitudes* otro = recupera(programa, kDoc);
+        QCOMPARE(otro->datos.cboSituaciones->Value(), QStringLiteral("08"));
+        QCOMPARE(otro->datos.cboSituaciones->Text(), QStringLiteral("Otra"));
+        QVERIFY(!otro->datos.txtSitAdm->isHidden());
+        QCOMPARE(otro->datos.txtSitAdm->text(), QStringLiteral("Comisión de servicios"));
+    }
+
+    // Un documento sin campos: cada control se queda como estaba, sin avisos,
+    // y sin servicio de salud marcado queda OptNo.
+    void documentoSinCampos()
+    {
+        ProgramaPrueba programa;
+        QVERIFY(QFile::copy(programa.carpeta() + QStringLiteral("/Manual de Usuario.doc"), programa.solicitudes() + kDoc));
+        GuionMensajes guion; // ningún aviso
+        frmSolicitudes* f = recupera(programa, kDoc);
+        QVERIFY(f->datos.OptNo->isChecked());
+        QVERIFY(f->datos.Frame7->isHidden() && f->datos.Frame3->isHidden());
+        QVERIFY(f->datos.optVoluntario->isChecked());
+        QCOMPARE(f->datos.txtDNI->text(), QStringLiteral("12345678Z"));
+        QVERIFY(f->mnuP(2000)->isEnabled());
+    }
+
+    // El procesador que ya estaba en marcha sigue, y se vuelve a ver; el que
+    // arrancó la carga se cierra al acabar.
+    void procesadorYaEnMarchaOArrancado()
+    {
+        ProgramaPrueba programa;
+        QVERIFY(QFile::copy(programa.carpeta() + QStringLiteral("/Manual de Usuario.doc"), programa.solicitudes() + kDoc));
+        {
+            auto enMarcha = procesador::Aplicacion::Nueva();
+            recupera(programa, kDoc);
+            QVERIFY(!ModWord::bWordIniciado);
+            QVERIFY(enMarcha->Visible());
+            QCOMPARE(procesador::Aplicacion::Activa(), enMarcha);
+            enMarcha->Quit();
+        }
+        recupera(programa, kDoc);
+        QVERIFY(ModWord::bWordIniciado);
+        QVERIFY_THROWS_EXCEPTION(ErrorPrograma, procesador::Aplicacion::Activa());
+    }
+
+    // Un fichero que no es un documento: se avisa, no queda nada a la vista
+    // y el formulario no se puede guardar encima de la solicitud.
+    void documentoQueNoSirve()
+    {
+        ProgramaPrueba programa;
+        QFile roto(programa.solicitudes() + kDoc);
+        QVERIFY(roto.open(QIODevice::WriteOnly));
+        roto.write("no es un documento");
+        roto.close();
+        QList<Mensaje> vistos;
+        instalaServicioMensajes([&](const Mensaje& m) {
+            vistos << m;
+            return Respuesta::Aceptar;
+        });
+        const auto repone = qScopeGuard([] { instalaServicioMensajes({}); });
+        frmSolicitudes* f = recupera(programa, kDoc);
+        QCOMPARE(vistos.size(), 1);
+        const QString aviso = QStringLiteral("No se ha podido recuperar la solicitud\n");
+        QVERIFY2(vistos[0].texto.startsWith(aviso) && vistos[0].texto.size() > aviso.size(), qPrintable(vistos[0].texto));
+        QVERIFY(!hayProgreso());
+        QVERIFY(!f->mnuP(1000)->isEnabled() && !f->mnuP(2000)->isEnabled());
+        // El procesador que arrancó la carga no se queda en marcha.
+        QVERIFY_THROWS_EXCEPTION(ErrorPrograma, procesador::Aplicacion::Activa());
+        QCOMPARE(roto.size(), qint64(18));
+    }
+};
+
+QTEST_MAIN(TestCargaSolicitud)
+#include "tst_carga_solicitud.moc"
