@@ -1,14 +1,18 @@
 #include "NumeroDeError.h"
 #include "DocxPrueba.h"
+#include "LimiteTamano.h"
 
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/procesador/Aplicacion.h"
 #include "plataforma/procesador/Paquete.h"
 #include "plataforma/procesador/ServicioProcesador.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <functional>
 
 using namespace plataforma;
@@ -331,6 +335,78 @@ private slots:
         QCOMPARE(doc.FullName(), QString());
         // Un documento sin guardar no se puede guardar sin nombre.
         QCOMPARE(NumeroDeError([&] { doc.Save(); }), 4248);
+    }
+
+    // El disco se llena a mitad del guardado, con un documento pequeño y con
+    // uno de más de 16 KB: el documento de antes queda entero (se vuelve a
+    // abrir con su texto), no queda ningún temporal y el error llega a quien
+    // guarda con el número de disco lleno.
+    void discoLlenoAMitadDejaElAnterior_data()
+    {
+        QTest::addColumn<int>("letras");
+        QTest::newRow("pequeño") << 100;
+        QTest::newRow("más de 16 KB") << 60000;
+    }
+
+    void discoLlenoAMitadDejaElAnterior()
+    {
+        QFETCH(int, letras);
+        const QString guardado = ruta(QStringLiteral("000000000___123A1.doc"));
+        QFile::remove(guardado);
+        Documento doc = abre(parrafo(QStringLiteral("anterior")));
+        doc.SaveAs(guardado);
+        QFile fichero(guardado);
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        const QByteArray antes = fichero.readAll();
+        fichero.close();
+
+        // Letras al azar, que no se comprimen.
+        QRandomGenerator azar(7);
+        QString texto;
+        for (int i = 0; i < letras; ++i)
+            texto += QChar(u'a' + azar.bounded(26));
+        m_app->Selection().TypeText(texto);
+        int numero = 0;
+        {
+            LimiteTamano limite{rlim_t(letras < 1000 ? antes.size() / 2 : antes.size() + 100)};
+            QVERIFY(limite.puesto());
+            numero = NumeroDeError([&] { doc.Save(); });
+        }
+        QCOMPARE(numero, 61);
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        QCOMPARE(fichero.readAll(), antes);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*123A1*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("000000000___123A1.doc")});
+        doc.Close();
+        QCOMPARE(m_app->Documents().Add(guardado).Content().Text(), QStringLiteral("anterior"));
+    }
+
+    // Un documento hecho a mano con cien mil niveles anidados en el cuerpo:
+    // abrirlo, recorrer sus párrafos y guardarlo no agotan la pila.
+    void anidamientoProfundo()
+    {
+        constexpr int niveles = 100000;
+        const QString cuerpo = parrafo(QStringLiteral("primero"))
+            + QStringLiteral("<w:customXml w:element=\"x\">").repeated(niveles) + parrafo(QStringLiteral("hondo"))
+            + QStringLiteral("</w:customXml>").repeated(niveles) + parrafo(QStringLiteral("último"));
+        const QString plantilla = ruta(QStringLiteral("profunda.dot"));
+        creaDocx(plantilla, cuerpo);
+
+        QString texto;
+        bool guardado = false;
+        QThread* hilo = QThread::create([&] {
+            Documento doc = m_app->Documents().Add(plantilla);
+            texto = doc.Content().Text();
+            doc.SaveAs(ruta(QStringLiteral("profunda.doc")));
+            doc.Close();
+            guardado = true;
+        });
+        hilo->setStackSize(256 * 1024);
+        hilo->start();
+        hilo->wait();
+        delete hilo;
+        QVERIFY(guardado);
+        QCOMPARE(texto, QStringLiteral("primero\rhondo\rúltimo"));
     }
 
     void plantillaQueNoExisteOQueNoEsDocumento()
