@@ -230,6 +230,7 @@ private slots:
         guion.espera(plazas);
         ventana.exec();
         QCOMPARE(terminador.veces(), 1);
+        QCOMPARE(terminador.estado(), kSalidaConError);
     }
 
     // Tras una carga fallida no se abre nada: el programa termina.
@@ -243,6 +244,7 @@ private slots:
         guion.espera(QStringLiteral("Error en línea 30.No se ha encontrado el archivo 53"));
         EjecutaEvento([] { MuestraCargaCatalogos(); });
         QCOMPARE(terminador.veces(), 1);
+        QCOMPARE(terminador.estado(), kSalidaConError);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
@@ -272,6 +274,7 @@ private slots:
                      Respuesta::Aceptar, Icono::Critico);
         EjecutaEvento([] { Main(); });
         QCOMPARE(terminador.veces(), 1);
+        QCOMPARE(terminador.estado(), kSalidaConError);
     }
 
     void cierraRecordsets()

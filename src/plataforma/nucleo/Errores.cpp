@@ -12,7 +12,7 @@ void InformeError(const ErrorPrograma& error)
                .arg(error.numero())
                .arg(error.descripcion()),
            Botones::Aceptar, Icono::Critico);
-    TerminaPrograma();
+    TerminaPrograma(kSalidaConError);
 }
 
 ErrorPrograma errorEnCurso()
