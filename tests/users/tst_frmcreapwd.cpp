@@ -1,5 +1,6 @@
 #include "GuionMensajes.h"
 #include "LimiteTamano.h"
+#include "VentanaPrueba.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/xml/DocumentoXml.h"
 #include "users/Validacion.h"
@@ -93,6 +94,7 @@ private slots:
         Contrasena c(kAna, {});
         QVERIFY(c.lista());
         QCOMPARE(c.ventana->windowTitle(), QStringLiteral("Contraseña"));
+        QVERIFY2(DefectosDeVentana(*c.ventana, true).isEmpty(), qPrintable(DefectosDeVentana(*c.ventana, true)));
         QCOMPARE(c.ventana->findChild<QLabel*>(QStringLiteral("Label1"))->buddy(), c.primera);
         QCOMPARE(c.ventana->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Contraseña"));
         QCOMPARE(c.ventana->findChild<QLabel*>(QStringLiteral("Label2"))->buddy(), c.repetida);
