@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 #include <functional>
+#include <pugixml.hpp>
 
 using namespace plataforma;
 using namespace plataforma::procesador;
@@ -407,6 +408,57 @@ private slots:
         delete hilo;
         QVERIFY(guardado);
         QCOMPARE(texto, QStringLiteral("primero\rhondo\rúltimo"));
+    }
+
+    // Lo que se imprime no lleva los saltos de página que solo darían una hoja
+    // en blanco: el de un apartado cuando la hoja ya empezó con un salto y
+    // solo hay blancos desde entonces (que se quitan), y uno tras el que ya no
+    // hay nada. Los demás se quedan, y el documento no cambia.
+    void imprimeSinHojasEnBlanco_data()
+    {
+        const QString salto = QStringLiteral("<w:p><w:r><w:t>fin de hoja</w:t></w:r><w:r><w:br w:type=\"page\"/></w:r></w:p>");
+        const QString apartado = QStringLiteral("<w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>Apartado</w:t></w:r></w:p>");
+        const QString blancos = parrafo(QString()) + parrafo(QStringLiteral("  "));
+        QTest::addColumn<QString>("cuerpo");
+        QTest::addColumn<int>("saltos");
+        QTest::addColumn<int>("apartadosConSalto");
+        QTest::addColumn<int>("parrafos");
+        QTest::newRow("salto, blancos y apartado") << parrafo("A") + salto + blancos + apartado << 1 << 0 << 3;
+        QTest::newRow("salto y apartado") << parrafo("A") + salto + apartado << 1 << 0 << 3;
+        QTest::newRow("salto, texto y apartado") << parrafo("A") + salto + parrafo("B") + apartado << 1 << 1 << 4;
+        QTest::newRow("salto, tabla y apartado")
+            << parrafo("A") + salto + tabla({{"x"}}, {2000}) + apartado << 1 << 1 << 3;
+        QTest::newRow("apartado sin salto antes") << parrafo("A") + blancos + apartado << 0 << 1 << 4;
+        QTest::newRow("salto y blancos al final") << parrafo("A") + salto + blancos << 0 << 0 << 2;
+        QTest::newRow("salto y texto al final") << parrafo("A") + salto + parrafo("B") << 1 << 0 << 3;
+    }
+
+    void imprimeSinHojasEnBlanco()
+    {
+        QFETCH(QString, cuerpo);
+        QFETCH(int, saltos);
+        QFETCH(int, apartadosConSalto);
+        QFETCH(int, parrafos);
+        Documento doc = abre(cuerpo);
+        const QString antes = doc.Content().Text();
+        m_app->PrintOut(false);
+        QCOMPARE(doc.Content().Text(), antes);
+
+        QCOMPARE(m_servicio->impresos().size(), 1);
+        const QString impreso = ruta(QStringLiteral("impreso.docx"));
+        QFile f(impreso);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(m_servicio->impresos().constFirst());
+        f.close();
+        const QByteArray xml = Paquete::lee(impreso).parte(QStringLiteral("word/document.xml"));
+        pugi::xml_document leido;
+        QVERIFY(leido.load_buffer(xml.constData(), size_t(xml.size())));
+        const pugi::xml_node cuerpoImpreso = leido.child("w:document").child("w:body");
+        QCOMPARE(int(cuerpoImpreso.select_nodes(".//w:br[@w:type='page']").size()), saltos);
+        QCOMPARE(int(cuerpoImpreso.select_nodes("w:p[w:pPr/w:pageBreakBefore[not(@w:val='0')]]").size()),
+                 apartadosConSalto);
+        QCOMPARE(int(cuerpoImpreso.select_nodes("w:p").size()), parrafos);
+        doc.Close();
     }
 
     void plantillaQueNoExisteOQueNoEsDocumento()

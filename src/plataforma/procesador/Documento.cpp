@@ -132,6 +132,22 @@ void EstadoDocumento::guarda(const QString& destino)
     paquete.escribe(destino);
 }
 
+void EstadoDocumento::guardaParaImprimir(const QString& destino)
+{
+    serializa();
+    pugi::xml_document impreso;
+    impreso.reset(xml);
+    pugi::xml_document estilos;
+    if (paquete.contiene(QStringLiteral("word/styles.xml"))) {
+        const QByteArray& bytes = paquete.parte(QStringLiteral("word/styles.xml"));
+        estilos.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    motor::quitaSaltosSobrantes(impreso.child("w:document").child("w:body"), estilos);
+    Paquete copia = paquete;
+    copia.ponParte(QStringLiteral("word/document.xml"), textoXml(impreso));
+    copia.escribe(destino);
+}
+
 void EstadoDocumento::selecciona(Punto a, Punto b)
 {
     if (antes(b, a))
