@@ -4,13 +4,15 @@ set -euo pipefail
 RAIZ=$(cd "$(dirname "$0")" && pwd)
 source "$RAIZ/scripts/comun.sh"
 
+# Sin pantalla el programa se quedaría esperando en una que nadie ve: se dice
+# en una línea y cómo usar una pantalla virtual, antes de instalar o compilar.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run.sh: no hay pantalla (DISPLAY y WAYLAND_DISPLAY vacías); en una pantalla virtual: xvfb-run -a ./run.sh (paquete xvfb)" >&2
+  exit 1
+fi
+
 instala_paquetes "${PAQUETES_PROGRAMA[@]}"
 compila -DORMEDAL_TESTS=OFF -DORMEDAL_BENCH=OFF
 
 cd "$RAIZ/build/ormedal"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  # Sin escritorio: una pantalla virtual.
-  instala_paquetes xvfb xauth
-  exec xvfb-run -a ./ormedal "$@"
-fi
 exec ./ormedal "$@"

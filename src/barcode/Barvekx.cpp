@@ -5,12 +5,8 @@
 #include "barcode/BitmapFile.h"
 #include "barcode/PropertyBag.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <limits>
 
 namespace barvek {
@@ -206,7 +202,9 @@ void Barvekx::setSize(qint16 w, qint16 h)
 
 void Barvekx::refreshPaintColors()
 {
-    const QPalette& p = palette();
+    // The picture is made for printing: system colours resolve against the light palette, so
+    // that a dark desktop theme does not give white bars on the white page.
+    const QPalette& p = m_persistentImage ? printPalette() : palette();
     m_foreRgb = translateOleColor(m_pdfforeColor, p).rgb();
     m_backRgb = translateOleColor(m_pdfbackColor, p).rgb();
 }
@@ -361,27 +359,7 @@ qint16 Barvekx::saveToBMP(const QString& f)
 
 void Barvekx::writeBitmap(const QString& path) const
 {
-    const QFileInfo target(path);
-    const QDir folder = target.absoluteDir();
-    if (!folder.exists())
-        throw AutomationError(AutomationError::PathNotFound, "Path not found");
-    const QByteArray contents = bitmapFileOf(m_surface);
-
-    // Written beside the target and renamed over it, so that a failed write leaves no file. The
-    // picture lives only until the host has inserted it, so it is not synced to disk.
-    QTemporaryFile file(folder.filePath(target.fileName() + QLatin1String(".XXXXXX")));
-    if (!file.open())
-        throw AutomationError(AutomationError::FileAccess, "Path/File access error");
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (file.write(contents) != contents.size() || !file.flush())
-        throw AutomationError(AutomationError::DiskFull, "Disk full");
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), error);
-    if (error)
-        throw AutomationError(AutomationError::FileAccess, "Path/File access error");
-    file.setAutoRemove(false);
+    writeFileWhole(path, bitmapFileOf(m_surface));
 }
 
 void Barvekx::paintEvent(QPaintEvent* event)

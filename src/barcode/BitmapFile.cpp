@@ -1,6 +1,16 @@
 #include "barcode/BitmapFile.h"
 
+#include "barcode/AutomationError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace barvek {
 
@@ -62,6 +72,75 @@ QByteArray bitmapFileOf(const QImage& source)
         }
     }
     return file;
+}
+
+namespace {
+
+[[noreturn]] void fail(int error)
+{
+    if (error == ENOSPC || error == EFBIG || error == EDQUOT)
+        throw AutomationError(AutomationError::DiskFull, "Disk full");
+    if (error == ENOENT || error == ENOTDIR)
+        throw AutomationError(AutomationError::PathNotFound, "Path not found");
+    throw AutomationError(AutomationError::FileAccess, "Path/File access error");
+}
+
+// Removes the temporary file unless it has been renamed over the target.
+struct TemporaryFile {
+    QByteArray path;
+    int fd = -1;
+    ~TemporaryFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (!path.isEmpty())
+            ::unlink(path.constData());
+    }
+};
+
+} // namespace
+
+void writeFileWhole(const QString& path, const QByteArray& contents)
+{
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists())
+        fail(ENOENT);
+    if (target.isDir())
+        fail(EISDIR);
+
+    TemporaryFile file;
+    QByteArray pattern = QFile::encodeName(target.absoluteFilePath()) + ".XXXXXX";
+    file.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (file.fd < 0)
+        fail(errno);
+    file.path = pattern;
+    ::fchmod(file.fd, 0644);
+
+    // A short write is not an error by itself: go on until the last byte or a real failure.
+    const char* data = contents.constData();
+    qsizetype left = contents.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file.fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        if (written == 0)
+            fail(EIO);
+        data += written;
+        left -= written;
+    }
+    // The disk may still refuse the bytes here (delayed allocation, network file systems).
+    if (::fsync(file.fd) != 0)
+        fail(errno);
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0)
+        fail(errno);
+    if (::rename(file.path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        fail(errno);
+    file.path.clear();
 }
 
 } // namespace barvek

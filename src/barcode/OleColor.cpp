@@ -43,6 +43,33 @@ QPalette::ColorRole systemColorRole(unsigned index)
 
 } // namespace
 
+const QPalette& printPalette()
+{
+    static const QPalette palette = [] {
+        QPalette p;
+        const auto set = [&p](QPalette::ColorRole role, QRgb rgb) {
+            p.setColor(QPalette::All, role, QColor::fromRgb(rgb));
+        };
+        set(QPalette::Button, 0xF0F0F0);
+        set(QPalette::ButtonText, 0x000000);
+        set(QPalette::Window, 0xF0F0F0);
+        set(QPalette::WindowText, 0x000000);
+        set(QPalette::Base, 0xFFFFFF);
+        set(QPalette::Text, 0x000000);
+        set(QPalette::Dark, 0xABABAB);
+        set(QPalette::Mid, 0xA0A0A0);
+        set(QPalette::Light, 0xFFFFFF);
+        set(QPalette::Shadow, 0x696969);
+        set(QPalette::Highlight, 0x0078D7);
+        set(QPalette::HighlightedText, 0xFFFFFF);
+        set(QPalette::PlaceholderText, 0x6D6D6D);
+        set(QPalette::ToolTipBase, 0xFFFFE1);
+        set(QPalette::ToolTipText, 0x000000);
+        return p;
+    }();
+    return palette;
+}
+
 QColor translateOleColor(OleColor color, const QPalette& palette)
 {
     if (color & 0x80000000u)

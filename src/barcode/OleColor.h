@@ -14,4 +14,9 @@ inline constexpr OleColor kSystemButtonText = 0x80000012;
 
 QColor translateOleColor(OleColor color, const QPalette& palette);
 
+// The standard light desktop palette (the system colours of a default desktop: black text on
+// light buttons and white windows). A picture made for printing resolves system colours against
+// it, whatever theme the live desktop uses, so that its bars are dark on a light background.
+const QPalette& printPalette();
+
 } // namespace barvek

@@ -256,7 +256,7 @@ void LeeCatalogoPlazas(const QString& nombre, const RecordsetPtr& rs)
     });
     if (error) {
         MsgBox(QStringLiteral("error al cargar plazas"));
-        TerminaPrograma();
+        TerminaPrograma(kSalidaConError);
     }
 }
 

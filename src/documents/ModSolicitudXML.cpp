@@ -6,10 +6,10 @@
 #include "plataforma/nucleo/CodePage.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/nucleo/Errores.h"
+#include "plataforma/nucleo/EscribeFichero.h"
 #include "plataforma/nucleo/MsgBox.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 
 namespace ModSolicitudXML {
@@ -123,13 +123,18 @@ QString rutaEn(const QString& carpeta, const QString& fichero)
     return carpeta + fichero;
 }
 
+// Un guardado que no llega al disco se avisa: el fichero anterior sigue
+// entero, pero el usuario no debe creer que tiene lo que acaba de escribir.
+void avisaFallo(const QString& que, const ErrorPrograma& error)
+{
+    MsgBox(QStringLiteral("No se ha podido guardar %1: %2").arg(que, error.descripcion()), Botones::Aceptar,
+           Icono::Exclamacion, QStringLiteral("Error de XML"));
+}
+
 void escribeTraza(const QString& texto)
 {
-    QSaveFile f(RutaTraza());
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(HaciaAnsi(texto + QStringLiteral("\r\n")));
-        f.commit();
-    }
+    if (const auto error = Intenta([&] { EscribeFichero(RutaTraza(), HaciaAnsi(texto + QStringLiteral("\r\n"))); }))
+        avisaFallo(QStringLiteral("traza.txt"), *error);
 }
 
 } // namespace
@@ -176,13 +181,11 @@ void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
                QStringLiteral("Error de XML"));
         return;
     }
-    // El texto ya comprobado es el fichero: todo él cabe en ISO-8859-1. Se
-    // escribe aparte y se renombra, así que nunca queda medio fichero.
-    Intenta([&] {
-        QSaveFile f(rutaEn(strCarpeta, strFichero));
-        if (!f.open(QIODevice::WriteOnly) || f.write(texto.toLatin1()) < 0 || !f.commit())
-            throw ErrorPrograma(NumError::ErrorES);
-    });
+    // El texto ya comprobado es el fichero tal como se armó, sin blancos
+    // añadidos: todo él cabe en ISO-8859-1. Si no llega entero al disco, el
+    // fichero anterior queda como estaba y se avisa.
+    if (const auto error = Intenta([&] { EscribeFichero(rutaEn(strCarpeta, strFichero), texto.toLatin1()); }))
+        avisaFallo(strFichero, *error);
 }
 
 void CargaPlazasXML(const NodoXml& seccion, RecordsetPtr& rsPlazas, qint16 n, const QString& strSeccion)

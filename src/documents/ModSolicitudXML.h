@@ -13,9 +13,12 @@ namespace ModSolicitudXML {
 
 using plataforma::RecordsetPtr;
 
-// Escribe carpeta & fichero. Ningún fallo se avisa, salvo un texto que no es
-// XML: va a "traza.txt" y se avisa con "Formato erróneo de XML". Las listas
-// quedan tras su última fila.
+// Escribe carpeta & fichero. Un texto que no es XML va a "traza.txt" y se
+// avisa con "Formato erróneo de XML". Un fichero (el XML o la traza) que no
+// llega entero al disco deja el anterior como estaba y se avisa con
+// "No se ha podido guardar <fichero>: <error del sistema>" (título "Error de
+// XML"); los demás fallos se saltan sin aviso. Las listas quedan tras su
+// última fila.
 // Los documentos son siempre los del módulo, ModCargaFicheros::rsDocumentos.
 void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
                         RecordsetPtr& rsVacantes, RecordsetPtr& rsResultas, RecordsetPtr& rsCursosSol);

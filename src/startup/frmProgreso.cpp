@@ -4,6 +4,7 @@
 #include "catalogues/CargaCatalogos.h"
 #include "catalogues/ModCargaFicheros.h"
 #include "catalogues/Programa.h"
+#include "general/IconoPrograma.h"
 
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
@@ -44,6 +45,7 @@ frmProgreso::frmProgreso(QWidget* padre)
     , ui(std::make_unique<Ui::frmProgreso>())
 {
     ui->setupUi(this);
+    ModGeneral::PreparaVentana(*this, true);
     connect(ui->cmdContinuar, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdContinuar_Click(); }); });
 }
 
@@ -108,6 +110,10 @@ void frmProgreso::Form_Activate()
         ui->prg->setValue(ui->prg->maximum());
         linea = 710;
         ui->cmdContinuar->setEnabled(true);
+        // Intro o la barra espaciadora siguen: el botón es el de por defecto
+        // y tiene el foco.
+        ui->cmdContinuar->setDefault(true);
+        ui->cmdContinuar->setFocus(Qt::OtherFocusReason);
     });
     if (!error)
         return;
@@ -127,5 +133,5 @@ void MuestraCargaCatalogos()
     frmProgreso ventana;
     ventana.exec();
     if (!ventana.CargaTerminada())
-        TerminaPrograma();
+        TerminaPrograma(kSalidaConError);
 }

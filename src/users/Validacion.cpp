@@ -16,7 +16,7 @@ namespace {
 std::unique_ptr<DocumentoXml> objUsuarios;
 QString strRutaUsuarios;
 // El almacén tal como está en el disco, para volver a él si no se puede guardar.
-QString strGuardado;
+DocumentoXml objGuardado;
 
 // Los resúmenes que entran en las consultas son siempre 64 cifras
 // hexadecimales: lo tecleado nunca llega a la consulta tal cual.
@@ -54,7 +54,7 @@ bool CargaUsuarios(const QString& ruta)
         objUsuarios = std::make_unique<DocumentoXml>();
         objUsuarios->load(ruta);
         strRutaUsuarios = ruta;
-        strGuardado = objUsuarios->xml();
+        objGuardado = objUsuarios->copia();
     });
     return !error;
 }
@@ -103,10 +103,10 @@ void AltaUsuario(const QString& dni, const QString& pwd)
     } catch (const plataforma::ErrorPrograma&) {
         // El fichero sigue como estaba; lo cargado vuelve a ser lo mismo, de
         // modo que nadie da por guardada una contraseña que no lo está.
-        documento.loadXML(strGuardado);
+        documento = objGuardado.copia();
         throw;
     }
-    strGuardado = documento.xml();
+    objGuardado = documento.copia();
 }
 
 void BajaUsuario(const QString& dni)

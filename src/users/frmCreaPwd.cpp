@@ -3,6 +3,7 @@
 #include "Iconos.h"
 #include "Validacion.h"
 #include "plataforma/nucleo/Errores.h"
+#include "general/IconoPrograma.h"
 #include "plataforma/nucleo/MsgBox.h"
 #include "ui_frmCreaPwd.h"
 
@@ -15,6 +16,7 @@ frmCreaPwd::frmCreaPwd(QWidget* padre)
 {
     CargaIconosUsuarios();
     ui->setupUi(this);
+    ModGeneral::PreparaVentana(*this, true);
     txtPwd = {ui->txtPwd_0, ui->txtPwd_1};
     connect(ui->cmdAceptar, &QPushButton::clicked, this,
             [this] { plataforma::EjecutaEvento([this] { cmdAceptar_Click(); }); });

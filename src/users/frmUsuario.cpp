@@ -6,7 +6,9 @@
 #include "plataforma/formularios/EventosControl.h"
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
+#include "general/IconoPrograma.h"
 #include "general/ModGeneral.h"
+#include "general/PasoDNI.h"
 #include "ui_frmUsuario.h"
 
 #include <QDir>
@@ -23,16 +25,13 @@ frmUsuario::frmUsuario(const QString& carpetaPrograma, QWidget* padre)
 {
     CargaIconosUsuarios();
     ui->setupUi(this);
+    ModGeneral::PreparaVentana(*this, true);
     pidePassword(false);
 
     auto& dni = EventosControl::de(*ui->txtDNI);
     dni.GotFocus = [this] { txtDNI_GotFocus(); };
     dni.KeyPress = [this](int& KeyAscii) { txtDNI_KeyPress(KeyAscii); };
-    dni.KeyUp = [this](int tecla, Qt::KeyboardModifiers) {
-        // Intro pulsa el botón por defecto: al soltarlo no se está escribiendo el DNI.
-        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
-            txtDNI_KeyUp();
-    };
+    dni.KeyUp = [this](int KeyCode, Qt::KeyboardModifiers) { txtDNI_KeyUp(KeyCode); };
     dni.LostFocus = [this] { txtDNI_LostFocus(); };
     connect(ui->cmdAceptarDNI, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdAceptarDNI_Click(); }); });
     connect(ui->cmdAceptarPwd, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdAceptarPwd_Click(); }); });
@@ -74,10 +73,11 @@ void frmUsuario::txtDNI_KeyPress(int& KeyAscii)
         KeyAscii = 0;
 }
 
-void frmUsuario::txtDNI_KeyUp()
+void frmUsuario::txtDNI_KeyUp(int KeyCode)
 {
-    if (ui->txtDNI->text().size() == 9)
-        ModGeneral::EnviaTab();
+    // Un solo paso por caja llena y nunca por una tecla que no escribe, de
+    // modo que el foco queda en el botón de aceptar (PasoDNI.h).
+    ModGeneral::PasaDNICompleto(*ui->txtDNI, KeyCode);
 }
 
 void frmUsuario::txtDNI_LostFocus()

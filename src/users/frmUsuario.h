@@ -23,7 +23,7 @@ public:
 private:
     void txtDNI_GotFocus();
     void txtDNI_KeyPress(int& KeyAscii);
-    void txtDNI_KeyUp();
+    void txtDNI_KeyUp(int KeyCode);
     void txtDNI_LostFocus();
     void cmdAceptarDNI_Click();
     void cmdAceptarPwd_Click();

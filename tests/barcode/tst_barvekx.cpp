@@ -1,3 +1,4 @@
+#include "LimiteTamano.h"
 #include "barcode/AutomationError.h"
 #include "barcode/Barvekx.h"
 #include "barcode/PropertyBag.h"
@@ -471,6 +472,34 @@ private slots:
         QTemporaryDir dir;
         QCOMPARE(control.saveToBMP(dir.filePath("odd")), qint16(0));
         QCOMPARE(QImage(dir.filePath("odd.bmp")).size(), control.size());
+    }
+
+    // The disk fills up halfway through the export: the older picture of that name stays whole,
+    // no temporary file is left, and the export returns the disk-full number.
+    void saveToBmpOnAFullDisk()
+    {
+        QTemporaryDir dir;
+        const QString base = dir.filePath("20260515143005");
+        {
+            QFile older(base + ".bmp");
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("older");
+        }
+        Barvekx control;
+        applicationSettings(control, "AB 12");
+        qint16 result = 0;
+        {
+            LimiteTamano limit{1000};
+            QVERIFY(limit.puesto());
+            result = control.saveToBMP(base);
+        }
+        QCOMPARE(result, qint16(AutomationError::DiskFull));
+        QFile older(base + ".bmp");
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"20260515143005.bmp"});
+        QCOMPARE(control.saveToBMP(base), qint16(0));
+        QCOMPARE(QImage(base + ".bmp").size(), control.size());
     }
 
     void saveToBmpFailures()

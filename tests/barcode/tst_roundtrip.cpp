@@ -6,6 +6,7 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <QApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -256,6 +257,50 @@ private slots:
         const auto [readerExit, decoded] = run(reader, {"-bytes", "-format", "PDF417", file + ".bmp"});
         QCOMPARE(readerExit, 0);
         QCOMPARE(decoded, expectedBytes(text, mode));
+    }
+
+    // Under a dark desktop theme the system colour of button text is light. A picture made for
+    // printing still has dark bars: its system colours resolve against the light palette.
+    void darkDesktopStillPrintsDarkBars_data()
+    {
+        QTest::addColumn<bool>("whiteBackground");
+        QTest::newRow("the application's white background") << true;
+        QTest::newRow("both colours left to the system") << false;
+    }
+
+    void darkDesktopStillPrintsDarkBars()
+    {
+        QFETCH(bool, whiteBackground);
+        const QPalette before = QApplication::palette();
+        QPalette dark(QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::ButtonText, Qt::white);
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Text, Qt::white);
+        QApplication::setPalette(dark);
+
+        const QString text = samples().at(7).text;
+        QByteArray decoded;
+        QRgb bar = 0, background = 0;
+        {
+            Barvekx control;
+            applicationSettings(control, Text, 0, 15, text);
+            if (!whiteBackground)
+                control.setPdfbackColor(kSystemButtonFace);
+            QCOMPARE(control.pdfforeColor(), kSystemButtonText);
+            QVERIFY(compact(control, ansi(text)));
+            control.resize(20 + 17 * 18 + 18, 20 + 4 * control.symbolRows());
+            const QString file = m_dir.filePath("dark");
+            QCOMPARE(control.saveToBMP(file), qint16(0));
+            decoded = decodeInProcess(file + ".bmp");
+            const QImage picture(file + ".bmp");
+            bar = picture.pixel(10, 10);       // the start pattern's first bar
+            background = picture.pixel(0, 0); // the margin
+        }
+        QApplication::setPalette(before);
+
+        QCOMPARE(decoded, expectedBytes(text, Text));
+        QCOMPARE(QColor(bar), QColor(Qt::black));
+        QCOMPARE(QColor(background), whiteBackground ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
     }
 
     void toolReportsNull()

@@ -209,6 +209,7 @@ private slots:
         RecordsetPtr resultas;
         EjecutaEvento([&] { CargaCatalogoResultas(resultas); });
         QVERIFY(terminador.terminado());
+        QCOMPARE(terminador.estado(), kSalidaConError);
         QCOMPARE(guion.mostrados().last().icono, Icono::Ninguno);
         QCOMPARE(guion.mostrados().last().titulo, TituloAplicacion);
     }

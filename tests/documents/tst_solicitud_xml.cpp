@@ -1,14 +1,19 @@
 #include "catalogues/Catalogos.h"
 #include "catalogues/ModCargaFicheros.h"
 #include "GuionMensajes.h"
+#include "LimiteTamano.h"
 
 #include "documents/ModSolicitudXML.h"
 #include "plataforma/nucleo/CodePage.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace plataforma;
 using namespace ModSolicitudXML;
@@ -217,6 +222,73 @@ private slots:
         QVERIFY(traza.startsWith(Cabecera + "<Plazas>"));
         QVERIFY(traza.endsWith("</Plazas>\r\n"));
         QVERIFY(traza.contains(HaciaAnsi(QStringLiteral("Control \x01 raro"))));
+        QFile::remove(RutaTraza());
+    }
+
+    // El disco se llena a mitad del guardado, con poco y con mucho que
+    // escribir: el XML de antes queda entero y se avisa con el error del
+    // sistema, en lugar de dejar un fichero vacío o cortado sin decir nada.
+    void discoLlenoAMitad_data()
+    {
+        QTest::addColumn<int>("plazas");
+        QTest::newRow("una plaza, menos de 16 KB") << 1;
+        QTest::newRow("trescientas plazas, más de 16 KB") << 300;
+    }
+
+    void discoLlenoAMitad()
+    {
+        QFETCH(int, plazas);
+        const QString fichero = QStringLiteral("000000000___123A1.xml");
+        anadePlaza(m_vacantes, 1, QStringLiteral("00001"), QStringLiteral("Anterior"));
+        {
+            GuionMensajes guion;
+            guarda(fichero);
+        }
+        const QByteArray antes = lee(carpeta() + fichero);
+        QVERIFY(antes.contains("Anterior"));
+
+        for (int i = 2; i <= plazas + 1; ++i)
+            anadePlaza(m_vacantes, i, QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')),
+                       QStringLiteral("Plaza número %1 de la lista").arg(i));
+        {
+            LimiteTamano limite{rlim_t(antes.size() + 8)};
+            QVERIFY(limite.puesto());
+            GuionMensajes guion;
+            guion.espera(QStringLiteral("No se ha podido guardar %1: %2: %3")
+                             .arg(fichero, QDir::toNativeSeparators(carpeta() + fichero),
+                                  QString::fromLocal8Bit(std::strerror(EFBIG))),
+                         Respuesta::Aceptar, Icono::Exclamacion, QStringLiteral("Error de XML"));
+            guarda(fichero);
+        }
+        QCOMPARE(lee(carpeta() + fichero), antes);
+        QCOMPARE(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList{fichero});
+        relee(fichero);
+        QCOMPARE(m_vacantes->RecordCount(), 1);
+    }
+
+    // Tampoco la traza se queda a medias sin avisar: el aviso de siempre
+    // llega detrás del que dice que la traza no se pudo guardar.
+    void trazaQueNoCabe()
+    {
+        {
+            QFile traza(RutaTraza());
+            QVERIFY(traza.open(QIODevice::WriteOnly));
+            traza.write("anterior");
+        }
+        for (int i = 0; i < 50; ++i)
+            anadeCurso(m_cursos, QStringLiteral("Curso %1 con un texto largo \x01").arg(i), QStringLiteral("Centro"));
+        {
+            LimiteTamano limite{100};
+            QVERIFY(limite.puesto());
+            GuionMensajes guion;
+            guion.espera(QStringLiteral("No se ha podido guardar traza.txt: %1: %2")
+                             .arg(QDir::toNativeSeparators(RutaTraza()), QString::fromLocal8Bit(std::strerror(EFBIG))),
+                         Respuesta::Aceptar, Icono::Exclamacion, QStringLiteral("Error de XML"));
+            guion.espera(QStringLiteral("Formato erróneo de XML"), Respuesta::Aceptar, Icono::Exclamacion,
+                         QStringLiteral("Error de XML"));
+            guarda();
+        }
+        QCOMPARE(lee(RutaTraza()), QByteArray("anterior"));
         QFile::remove(RutaTraza());
     }
 

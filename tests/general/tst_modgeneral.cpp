@@ -1,8 +1,11 @@
 #include "GuionMensajes.h"
+#include "Teclas.h"
 #include "plataforma/formularios/EventosControl.h"
 #include "general/ModGeneral.h"
+#include "general/PasoDNI.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +46,63 @@ class TestModGeneral : public QObject {
     Q_OBJECT
 
 private slots:
+    // La regla del paso automático de las cajas de DNI (la de la ventana de
+    // entrada y la del formulario): un solo paso por caja llena, nunca por
+    // una tecla que no escribe, ni cuando el foco ya se fue.
+    void pasaDNICompleto_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<bool>("pasa");
+        for (const bool deprisa : {true, false}) {
+            const char* ritmo = deprisa ? "deprisa" : "despacio";
+            QTest::addRow("Mayús tras la letra, %s", ritmo) << "12345678 +Mayus +Z -Z -Mayus" << true;
+            QTest::addRow("Mayús antes que la letra, %s", ritmo) << "12345678 +Mayus +Z -Mayus -Z" << true;
+            QTest::addRow("pegado con Control+V, %s", ritmo) << "+Control +V -V -Control" << true;
+            QTest::addRow("ocho caracteres, %s", ritmo) << "12345678" << false;
+            // Despacio, la novena letra ya pasa al soltarse; deprisa, la
+            // décima llega antes que el paso, que no se da.
+            if (deprisa)
+                QTest::addRow("diez caracteres, %s", ritmo) << "12345678ZZ" << false;
+            QTest::addRow("solo teclas que no escriben, %s", ritmo)
+                << "+Mayus -Mayus +Izquierda -Izquierda +Inicio -Inicio +Fin -Fin +Control -Control +AltGr -AltGr"
+                << false;
+        }
+    }
+
+    void pasaDNICompleto()
+    {
+        QFETCH(QString, teclas);
+        QFETCH(bool, pasa);
+        const bool deprisa = QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("deprisa"));
+        Ventana v;
+        QVERIFY(v.activa());
+        if (teclas.startsWith(QLatin1String("+Control")))
+            QApplication::clipboard()->setText(QStringLiteral("12345678Z"));
+        else if (!teclas.front().isDigit())
+            v.caja->setText(QStringLiteral("12345678Z")); // llena por el programa
+        EventosControl::de(*v.caja).KeyUp = [&v](int tecla, Qt::KeyboardModifiers) {
+            ModGeneral::PasaDNICompleto(*v.caja, tecla);
+        };
+        teclas::Teclea(teclas, deprisa);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), pasa ? v.siguiente : v.caja);
+    }
+
+    // Si el foco ya salió de la caja cuando toca el paso (Intro pulsó un botón
+    // que lo llevó a otro sitio), el paso no se da.
+    void sinPasoSiElFocoYaSalio()
+    {
+        Ventana v;
+        QVERIFY(v.activa());
+        EventosControl::de(*v.caja).KeyUp = [&v](int tecla, Qt::KeyboardModifiers) {
+            ModGeneral::PasaDNICompleto(*v.caja, tecla);
+        };
+        teclas::Teclea(QStringLiteral("12345678 +Z -Z"), true);
+        v.boton->setFocus();
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), v.boton);
+    }
+
     void validaDNI_data()
     {
         QTest::addColumn<QString>("tecleado");

@@ -5,6 +5,31 @@
 
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Lo que hace de verdad el programa, sin terminador de pruebas: el paso corre
+// en un proceso hijo y se devuelve su estado de salida (-1 si no salió).
+int estadoDeSalida(const std::function<void()>& paso)
+{
+    std::fflush(nullptr);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        plataforma::instalaTerminador(nullptr);
+        plataforma::instalaServicioMensajes([](const plataforma::Mensaje&) { return plataforma::Respuesta::Aceptar; });
+        paso();
+        std::_Exit(99); // no debía volver
+    }
+    int estado = 0;
+    if (hijo < 0 || ::waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado))
+        return -1;
+    return WEXITSTATUS(estado);
+}
+
+} // namespace
+
 using namespace plataforma;
 
 class TestErrores : public QObject {
@@ -34,6 +59,26 @@ private slots:
         });
         QVERIFY(!siguio);
         QCOMPARE(terminador.veces(), 1);
+        QCOMPARE(terminador.estado(), kSalidaConError);
+    }
+
+    // Un guion que lanza el programa distingue el fin tras un fallo.
+    void estadoDeSalidaDelProceso_data()
+    {
+        QTest::addColumn<std::function<void()>>("paso");
+        QTest::addColumn<int>("estado");
+        QTest::newRow("informe de error") << std::function<void()>([] {
+            EjecutaEvento([] { throw ErrorPrograma(NumError::TiposNoCoinciden); });
+        }) << 1;
+        QTest::newRow("fin tras un fallo") << std::function<void()>([] { TerminaPrograma(kSalidaConError); }) << 1;
+        QTest::newRow("fin sin fallo") << std::function<void()>([] { TerminaPrograma(); }) << 0;
+    }
+
+    void estadoDeSalidaDelProceso()
+    {
+        QFETCH(std::function<void()>, paso);
+        QFETCH(int, estado);
+        QCOMPARE(estadoDeSalida(paso), estado);
     }
 
     // Con un servicio instalado, el informe va a él en lugar de a la caja, y
@@ -64,6 +109,7 @@ private slots:
         TerminadorPrueba terminador;
         EjecutaEvento([] { TerminaPrograma(); });
         QVERIFY(terminador.terminado());
+        QCOMPARE(terminador.estado(), 0);
     }
 
     void intentaDevuelveElErrorYSigue()

@@ -1,11 +1,42 @@
+#include "LimiteTamano.h"
+#include "NumeroDeError.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/xml/DocumentoXml.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <functional>
 
 using namespace plataforma;
+
+namespace {
+
+QByteArray lee(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Corre el paso en un hilo con una pila pequeña: lo que recorra el árbol
+// llamándose a sí mismo por cada nivel la agota en vez de pasar por suerte.
+bool conPilaPequena(const std::function<void()>& paso)
+{
+    bool acabado = false;
+    QThread* hilo = QThread::create([&] {
+        paso();
+        acabado = true;
+    });
+    hilo->setStackSize(256 * 1024);
+    hilo->start();
+    hilo->wait();
+    delete hilo;
+    return acabado;
+}
+
+} // namespace
 
 class TestXml : public QObject {
     Q_OBJECT
@@ -127,6 +158,165 @@ private slots:
         DocumentoXml doc;
         QVERIFY(doc.loadXML("<a/>"));
         QVERIFY_THROWS_EXCEPTION(ErrorPrograma, doc.selectNodes("//a[["));
+    }
+
+    // Se guarda el documento tal como está: ni sangrado ni saltos de línea
+    // añadidos, aunque el fichero leído los tuviera.
+    void guardaSinBlancosAnadidos()
+    {
+        const QString ruta = escribe("sangrado.xml",
+                                     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Usuarios>\n"
+                                     "\t<Usuario>\n\t\t<DNI>1</DNI>\n\t</Usuario>\n</Usuarios>\n");
+        DocumentoXml doc;
+        QVERIFY(doc.load(ruta));
+        DocumentoXml nuevo;
+        QVERIFY(nuevo.loadXML("<Usuario><DNI>2</DNI><Pwd>X</Pwd></Usuario>"));
+        doc.documentElement().appendChild(nuevo.selectSingleNode("*"));
+        doc.save(ruta);
+        QCOMPARE(lee(ruta), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Usuarios><Usuario><DNI>1</DNI>"
+                                       "</Usuario><Usuario><DNI>2</DNI><Pwd>X</Pwd></Usuario></Usuarios>"));
+        QCOMPARE(doc.xml(), QString::fromLatin1(lee(ruta)));
+    }
+
+    // Un fichero se lee y se escribe en una sola codificación, y la
+    // declaración que se escribe dice cuál. Una marca de orden de bytes UTF-8
+    // delante de una declaración ISO-8859-1 manda si lo que sigue es UTF-8; si
+    // no lo es, la marca sobra y el fichero es ISO-8859-1.
+    void unaSolaCodificacion_data()
+    {
+        QTest::addColumn<QByteArray>("fichero");
+        QTest::addColumn<QByteArray>("principio");
+        QTest::addColumn<QByteArray>("nombre");
+
+        const QByteArray marca = "\xEF\xBB\xBF";
+        QTest::newRow("marca UTF-8, declara ISO-8859-1, es UTF-8")
+            << marca + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Usuarios Servicio=\"Pe\xC3\xB1" "as\"/>"
+            << marca + "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Usuarios Servicio=\"Pe\xC3\xB1" "as\">"
+            << QByteArray("Pe\xC3\xB1" "as");
+        QTest::newRow("marca UTF-8, declara ISO-8859-1, es ISO-8859-1")
+            << marca + "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Usuarios Servicio=\"Pe\xF1" "as\"/>"
+            << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Usuarios Servicio=\"Pe\xF1" "as\">")
+            << QByteArray("Pe\xC3\xB1" "as");
+        QTest::newRow("ISO-8859-1 sin marca")
+            << QByteArray("<?xml version='1.0' encoding='iso-8859-1'?><Usuarios Servicio='Pe\xF1" "as'/>")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Usuarios Servicio=\"Pe\xF1" "as\">")
+            << QByteArray("Pe\xC3\xB1" "as");
+        QTest::newRow("UTF-8 sin declaración")
+            << QByteArray("<Usuarios Servicio='Pe\xC3\xB1" "as'/>")
+            << QByteArray("<?xml version=\"1.0\"?><Usuarios Servicio=\"Pe\xC3\xB1" "as\">")
+            << QByteArray("Pe\xC3\xB1" "as");
+        QTest::newRow("UTF-16 con marca")
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(u"<Usuarios Servicio='Peñas'/>"), 56)
+            << QByteArray("\xFF\xFE<\0?\0x\0m\0l\0", 12)
+            << QByteArray("Pe\xC3\xB1" "as");
+    }
+
+    void unaSolaCodificacion()
+    {
+        QFETCH(QByteArray, fichero);
+        QFETCH(QByteArray, principio);
+        QFETCH(QByteArray, nombre);
+        const QString ruta = escribe("codificacion.xml", fichero);
+        DocumentoXml doc;
+        QVERIFY(doc.load(ruta));
+        QCOMPARE(doc.documentElement().getAttribute("Servicio"), QString::fromUtf8(nombre));
+
+        doc.documentElement().appendChild("Usuario").appendChild("DNI").setText(QStringLiteral("Muñoz"));
+        doc.save(ruta);
+        const QByteArray escrito = lee(ruta);
+        QVERIFY2(escrito.startsWith(principio), escrito.constData());
+
+        // Y se lee igual, tantas veces como se guarde.
+        for (int vez = 0; vez < 2; ++vez) {
+            DocumentoXml leido;
+            QVERIFY(leido.load(ruta));
+            QCOMPARE(leido.documentElement().getAttribute("Servicio"), QString::fromUtf8(nombre));
+            QCOMPARE(leido.selectSingleNode("//DNI").text(), QStringLiteral("Muñoz"));
+            leido.save(ruta);
+        }
+        QCOMPARE(lee(ruta), escrito);
+    }
+
+    // Lo que no cabe en ISO-8859-1 va como referencia de carácter y se lee
+    // igual; un nombre de elemento que no cabe no se escribe (error 5) y el
+    // fichero de antes queda.
+    void loQueNoCabeEnLatin1()
+    {
+        const QString ruta = escribe("latin1.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>");
+        DocumentoXml doc;
+        QVERIFY(doc.load(ruta));
+        doc.documentElement().appendChild("b").setText(QStringLiteral("5 € y \U0001F600"));
+        doc.documentElement().setAttribute("c", QStringLiteral("Ω"));
+        doc.save(ruta);
+        QVERIFY(lee(ruta).contains("&#8364;"));
+        DocumentoXml leido;
+        QVERIFY(leido.load(ruta));
+        QCOMPARE(leido.selectSingleNode("//b").text(), QStringLiteral("5 € y \U0001F600"));
+        QCOMPARE(leido.documentElement().getAttribute("c"), QStringLiteral("Ω"));
+
+        const QByteArray antes = lee(ruta);
+        leido.documentElement().appendChild(QStringLiteral("Č"));
+        QCOMPARE(NumeroDeError([&] { leido.save(ruta); }), 5);
+        QCOMPARE(lee(ruta), antes);
+    }
+
+    // Un documento sin elemento raíz no se podría volver a leer.
+    void documentoVacioNoSeGuarda()
+    {
+        const QString ruta = m_dir.filePath("vacio.xml");
+        QCOMPARE(NumeroDeError([&] { DocumentoXml().save(ruta); }), 5);
+        QVERIFY(!QFile::exists(ruta));
+    }
+
+    // El disco se llena a mitad del guardado: el fichero de antes queda entero.
+    void discoLlenoDejaElAnterior()
+    {
+        const QByteArray antes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Usuarios/>";
+        const QString ruta = escribe("lleno.xml", antes);
+        DocumentoXml doc;
+        QVERIFY(doc.load(ruta));
+        for (int i = 0; i < 100; ++i)
+            doc.documentElement().appendChild("Usuario").setText(QString(64, QLatin1Char('A' + i % 26)));
+        int numero = 0;
+        {
+            LimiteTamano limite{1024};
+            QVERIFY(limite.puesto());
+            numero = NumeroDeError([&] { doc.save(ruta); });
+        }
+        QCOMPARE(numero, 61);
+        QCOMPARE(lee(ruta), antes);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*lleno*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("lleno.xml")});
+    }
+
+    // Un fichero hecho a mano con cien mil elementos anidados (unos 700 KB):
+    // leer su texto, sustituirlo y quitar el nodo no agotan la pila.
+    void anidamientoProfundo()
+    {
+        constexpr int niveles = 100000;
+        QByteArray texto = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Plazas><Vacantes><Plaza><CodConvocatoria>";
+        texto += QByteArray("<a>").repeated(niveles) + "x" + QByteArray("</a>").repeated(niveles);
+        texto += "y</CodConvocatoria></Plaza></Vacantes></Plazas>";
+        const QString ruta = escribe("profundo.xml", texto);
+
+        QString leido;
+        bool vaciado = false;
+        QVERIFY(conPilaPequena([&] {
+            DocumentoXml doc;
+            if (!doc.load(ruta))
+                return;
+            leido = doc.selectSingleNode("//Vacantes/Plaza[1]/CodConvocatoria").text();
+            const NodoXml vacantes = doc.selectSingleNode("//Vacantes");
+            vacantes.removeChild(doc.selectSingleNode("//Vacantes/Plaza[1]"));
+            vaciado = doc.selectNodes("//a").length() == 0;
+
+            DocumentoXml otro;
+            if (!otro.load(ruta))
+                return;
+            otro.selectSingleNode("//CodConvocatoria").setText(QStringLiteral("z"));
+        }));
+        QCOMPARE(leido, QStringLiteral("xy"));
+        QVERIFY(vaciado);
     }
 
     void guardarEnCarpetaInexistenteEsError()

@@ -1,15 +1,20 @@
 #include "NumeroDeError.h"
 #include "DocxPrueba.h"
+#include "LimiteTamano.h"
 
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/procesador/Aplicacion.h"
 #include "plataforma/procesador/Paquete.h"
 #include "plataforma/procesador/ServicioProcesador.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <functional>
+#include <pugixml.hpp>
 
 using namespace plataforma;
 using namespace plataforma::procesador;
@@ -331,6 +336,129 @@ private slots:
         QCOMPARE(doc.FullName(), QString());
         // Un documento sin guardar no se puede guardar sin nombre.
         QCOMPARE(NumeroDeError([&] { doc.Save(); }), 4248);
+    }
+
+    // El disco se llena a mitad del guardado, con un documento pequeño y con
+    // uno de más de 16 KB: el documento de antes queda entero (se vuelve a
+    // abrir con su texto), no queda ningún temporal y el error llega a quien
+    // guarda con el número de disco lleno.
+    void discoLlenoAMitadDejaElAnterior_data()
+    {
+        QTest::addColumn<int>("letras");
+        QTest::newRow("pequeño") << 100;
+        QTest::newRow("más de 16 KB") << 60000;
+    }
+
+    void discoLlenoAMitadDejaElAnterior()
+    {
+        QFETCH(int, letras);
+        const QString guardado = ruta(QStringLiteral("000000000___123A1.doc"));
+        QFile::remove(guardado);
+        Documento doc = abre(parrafo(QStringLiteral("anterior")));
+        doc.SaveAs(guardado);
+        QFile fichero(guardado);
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        const QByteArray antes = fichero.readAll();
+        fichero.close();
+
+        // Letras al azar, que no se comprimen.
+        QRandomGenerator azar(7);
+        QString texto;
+        for (int i = 0; i < letras; ++i)
+            texto += QChar(u'a' + azar.bounded(26));
+        m_app->Selection().TypeText(texto);
+        int numero = 0;
+        {
+            LimiteTamano limite{rlim_t(letras < 1000 ? antes.size() / 2 : antes.size() + 100)};
+            QVERIFY(limite.puesto());
+            numero = NumeroDeError([&] { doc.Save(); });
+        }
+        QCOMPARE(numero, 61);
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        QCOMPARE(fichero.readAll(), antes);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*123A1*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("000000000___123A1.doc")});
+        doc.Close();
+        QCOMPARE(m_app->Documents().Add(guardado).Content().Text(), QStringLiteral("anterior"));
+    }
+
+    // Un documento hecho a mano con cien mil niveles anidados en el cuerpo:
+    // abrirlo, recorrer sus párrafos y guardarlo no agotan la pila.
+    void anidamientoProfundo()
+    {
+        constexpr int niveles = 100000;
+        const QString cuerpo = parrafo(QStringLiteral("primero"))
+            + QStringLiteral("<w:customXml w:element=\"x\">").repeated(niveles) + parrafo(QStringLiteral("hondo"))
+            + QStringLiteral("</w:customXml>").repeated(niveles) + parrafo(QStringLiteral("último"));
+        const QString plantilla = ruta(QStringLiteral("profunda.dot"));
+        creaDocx(plantilla, cuerpo);
+
+        QString texto;
+        bool guardado = false;
+        QThread* hilo = QThread::create([&] {
+            Documento doc = m_app->Documents().Add(plantilla);
+            texto = doc.Content().Text();
+            doc.SaveAs(ruta(QStringLiteral("profunda.doc")));
+            doc.Close();
+            guardado = true;
+        });
+        hilo->setStackSize(256 * 1024);
+        hilo->start();
+        hilo->wait();
+        delete hilo;
+        QVERIFY(guardado);
+        QCOMPARE(texto, QStringLiteral("primero\rhondo\rúltimo"));
+    }
+
+    // Lo que se imprime no lleva los saltos de página que solo darían una hoja
+    // en blanco: el de un apartado cuando la hoja ya empezó con un salto y
+    // solo hay blancos desde entonces (que se quitan), y uno tras el que ya no
+    // hay nada. Los demás se quedan, y el documento no cambia.
+    void imprimeSinHojasEnBlanco_data()
+    {
+        const QString salto = QStringLiteral("<w:p><w:r><w:t>fin de hoja</w:t></w:r><w:r><w:br w:type=\"page\"/></w:r></w:p>");
+        const QString apartado = QStringLiteral("<w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:r><w:t>Apartado</w:t></w:r></w:p>");
+        const QString blancos = parrafo(QString()) + parrafo(QStringLiteral("  "));
+        QTest::addColumn<QString>("cuerpo");
+        QTest::addColumn<int>("saltos");
+        QTest::addColumn<int>("apartadosConSalto");
+        QTest::addColumn<int>("parrafos");
+        QTest::newRow("salto, blancos y apartado") << parrafo("A") + salto + blancos + apartado << 1 << 0 << 3;
+        QTest::newRow("salto y apartado") << parrafo("A") + salto + apartado << 1 << 0 << 3;
+        QTest::newRow("salto, texto y apartado") << parrafo("A") + salto + parrafo("B") + apartado << 1 << 1 << 4;
+        QTest::newRow("salto, tabla y apartado")
+            << parrafo("A") + salto + tabla({{"x"}}, {2000}) + apartado << 1 << 1 << 3;
+        QTest::newRow("apartado sin salto antes") << parrafo("A") + blancos + apartado << 0 << 1 << 4;
+        QTest::newRow("salto y blancos al final") << parrafo("A") + salto + blancos << 0 << 0 << 2;
+        QTest::newRow("salto y texto al final") << parrafo("A") + salto + parrafo("B") << 1 << 0 << 3;
+    }
+
+    void imprimeSinHojasEnBlanco()
+    {
+        QFETCH(QString, cuerpo);
+        QFETCH(int, saltos);
+        QFETCH(int, apartadosConSalto);
+        QFETCH(int, parrafos);
+        Documento doc = abre(cuerpo);
+        const QString antes = doc.Content().Text();
+        m_app->PrintOut(false);
+        QCOMPARE(doc.Content().Text(), antes);
+
+        QCOMPARE(m_servicio->impresos().size(), 1);
+        const QString impreso = ruta(QStringLiteral("impreso.docx"));
+        QFile f(impreso);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(m_servicio->impresos().constFirst());
+        f.close();
+        const QByteArray xml = Paquete::lee(impreso).parte(QStringLiteral("word/document.xml"));
+        pugi::xml_document leido;
+        QVERIFY(leido.load_buffer(xml.constData(), size_t(xml.size())));
+        const pugi::xml_node cuerpoImpreso = leido.child("w:document").child("w:body");
+        QCOMPARE(int(cuerpoImpreso.select_nodes(".//w:br[@w:type='page']").size()), saltos);
+        QCOMPARE(int(cuerpoImpreso.select_nodes("w:p[w:pPr/w:pageBreakBefore[not(@w:val='0')]]").size()),
+                 apartadosConSalto);
+        QCOMPARE(int(cuerpoImpreso.select_nodes("w:p").size()), parrafos);
+        doc.Close();
     }
 
     void plantillaQueNoExisteOQueNoEsDocumento()

@@ -5,6 +5,7 @@
 #include "plataforma/procesador/ServicioProcesador.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,22 @@ struct Relleno {
     }
 };
 
+// Altura (en puntos, desde arriba) del borde superior o inferior de la
+// primera palabra de la primera página que sea `palabra`; -1 si no está.
+double alturaEnPrimeraPagina(const QString& pdf, const QString& palabra, bool abajo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression palabraConCaja(
+        QStringLiteral(R"re(<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">%1</word>)re")
+            .arg(QRegularExpression::escape(palabra)));
+    const auto encontrada = palabraConCaja.match(html);
+    return encontrada.hasMatch() ? encontrada.captured(abajo ? 2 : 1).toDouble() : -1;
+}
+
 // Las páginas de un PDF que tienen alguna imagen; vacía sin pdfimages.
 QList<int> paginasConImagen(const QString& pdf)
 {
@@ -176,6 +193,7 @@ class TestPlantillas : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::shared_ptr<ServicioProcesadorSimulado> m_servicio;
     std::shared_ptr<Aplicacion> m_app;
 
     bool hayLibreOffice() const
@@ -187,7 +205,8 @@ class TestPlantillas : public QObject {
 private slots:
     void initTestCase()
     {
-        instalaServicioProcesador(std::make_shared<ServicioProcesadorSimulado>());
+        m_servicio = std::make_shared<ServicioProcesadorSimulado>();
+        instalaServicioProcesador(m_servicio);
         m_app = Aplicacion::Nueva();
     }
 
@@ -380,6 +399,108 @@ private slots:
                                         "DENOMINACIÓN", "PUESTO DE TRABAJO"})
             QVERIFY2(texto.contains(QString::fromUtf8(esperado)), qPrintable(QString::fromUtf8(esperado) + QStringLiteral(" en:\n") + texto));
         QCOMPARE(veces(texto, QStringLiteral("Enfermería")), 2);
+    }
+
+    // Bajo la declaración queda sitio para fechar y firmar a mano (más de 2 cm)
+    // antes del recuadro del código de barras, y todo cabe en la primera hoja.
+    void sitioParaFirmar_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("W97") << QStringLiteral("PlantillaW97.dot");
+        QTest::newRow("WXP") << QStringLiteral("PlantillaWXP.dot");
+    }
+
+    void sitioParaFirmar()
+    {
+        QFETCH(QString, nombre);
+        if (!hayLibreOffice())
+            QSKIP("Sin LibreOffice o sin pdftotext");
+        Documento doc = m_app->Documents().Add(plantilla(nombre));
+        const QString guardado = m_dir.filePath(QStringLiteral("firma-%1.doc").arg(nombre.mid(9, 3)));
+        doc.SaveAs(guardado);
+        doc.Close();
+        const QString pdf = ServicioLibreOffice::convierteAPdf(guardado, m_dir.path());
+        const double firma = alturaEnPrimeraPagina(pdf, QStringLiteral("firma:"), true);
+        const double administracion = alturaEnPrimeraPagina(pdf, QStringLiteral("Espacio"), false);
+        QVERIFY(firma > 0);
+        QVERIFY(administracion > 0);
+        // Entre las dos, el recuadro del código de barras (1700 vigésimos de
+        // punto: 85 puntos) y el sitio de la firma (2 cm: 56,7 puntos).
+        QVERIFY2(administracion - firma >= 85 + 56.7, qPrintable(QString::number(administracion - firma)));
+    }
+
+    // Cuando una lista llena justo su última hoja, su salto de página y el
+    // del apartado siguiente no dejan una hoja en blanco entre las vacantes y
+    // las resultas, ni al final.
+    void listaQueLlenaSuHojaSinHojaEnBlanco_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("conMarcas");
+        QTest::newRow("W97") << QStringLiteral("PlantillaW97.dot") << true;
+        QTest::newRow("WXP") << QStringLiteral("PlantillaWXP.dot") << false;
+    }
+
+    void listaQueLlenaSuHojaSinHojaEnBlanco()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(bool, conMarcas);
+        if (!hayLibreOffice())
+            QSKIP("Sin LibreOffice o sin pdftotext");
+        Documento doc = m_app->Documents().Add(plantilla(nombre));
+        const QString imagen = m_dir.filePath(QStringLiteral("codigo.bmp"));
+        QFile f(imagen);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(docx_prueba::bmp(400, 78));
+        f.close();
+        Relleno r{m_app, doc, conMarcas};
+        r.hojaDePlazas(2, QStringLiteral("-&V&-"), 10000, imagen);
+        r.hojaDePlazas(0, QStringLiteral("-&R&-"), 20000, imagen);
+        // Antes de imprimir, las marcas pasan a ser un blanco.
+        if (conMarcas) {
+            for (const QString& marca : Marcas) {
+                Busqueda& busca = m_app->Selection().Find();
+                busca.ClearFormatting();
+                busca.Text = marca;
+                busca.Replacement.Text = QStringLiteral(" ");
+                busca.Wrap = Ajuste::Continuar;
+                QVERIFY(busca.Execute(Reemplazo::Todos));
+            }
+        }
+        const QString antes = doc.Content().Text();
+        m_app->PrintOut(false);
+        // Imprimir no cambia el documento.
+        QCOMPARE(doc.Content().Text(), antes);
+        doc.Close();
+
+        const QString impreso = m_dir.filePath(QStringLiteral("impreso-%1.docx").arg(nombre.mid(9, 3)));
+        QFile copia(impreso);
+        QVERIFY(copia.open(QIODevice::WriteOnly));
+        copia.write(m_servicio->impresos().constLast());
+        copia.close();
+        const QString pdf = ServicioLibreOffice::convierteAPdf(impreso, m_dir.path());
+        const QString texto = textoDePdf(pdf);
+        QStringList paginas = texto.split(u'\f');
+        if (!paginas.isEmpty() && paginas.constLast().trimmed().isEmpty())
+            paginas.removeLast(); // lo que sigue al último salto de pdftotext
+        for (int i = 0; i < paginas.size(); ++i)
+            QVERIFY2(!paginas[i].trimmed().isEmpty(), qPrintable(QStringLiteral("la hoja %1 está en blanco").arg(i + 1)));
+        const auto paginaDe = [&](const QString& trozo) {
+            for (int i = 0; i < paginas.size(); ++i)
+                if (paginas[i].contains(trozo))
+                    return i + 1;
+            return 0;
+        };
+        const int ultimaVacante = paginaDe(QStringLiteral("10035"));
+        QVERIFY(ultimaVacante > 0);
+        QCOMPARE(paginaDe(QStringLiteral("Plazas solicitadas: resultas")), ultimaVacante + 1);
+        QCOMPARE(paginaDe(QStringLiteral("20001")), ultimaVacante + 1);
+        QCOMPARE(paginaDe(QStringLiteral("20035")), paginas.size());
+        // Y cada hoja sigue llevando su código de barras.
+        const QList<int> conImagen = paginasConImagen(pdf);
+        if (!conImagen.isEmpty()) {
+            QVERIFY(conImagen.contains(ultimaVacante));
+            QVERIFY(conImagen.contains(ultimaVacante + 1));
+        }
     }
 
     void elManualSeAbreEnLibreOffice()

@@ -142,6 +142,22 @@ private slots:
         QTest::newRow("campo desconocido") << "CodPlanta='1'" << 3265;
         QTest::newRow("texto contra entero") << "Orden>='x'" << 13;
         QTest::newRow("palabra contra entero") << "IdSolicitud=abc" << 13;
+        // Un texto hecho a mano con cien mil paréntesis no agota la pila.
+        QTest::newRow("cien mil paréntesis anidados")
+            << QString(100000, u'(') + "CodArea='12'" + QString(100000, u')') << 3001;
+        QTest::newRow("sesenta y cinco paréntesis anidados")
+            << QString(65, u'(') + "CodArea='12'" + QString(65, u')') << 3001;
+    }
+
+    // Hasta 64 niveles de paréntesis se entienden.
+    void parentesisAnidados()
+    {
+        auto rs = filas();
+        rs->SetFilter(QString(64, u'(') + "CodProvincia='05'" + QString(64, u')'));
+        QCOMPARE(visibles(*rs), QString("r0 r1"));
+        rs->SetFilter(QString(30, u'(') + "CodProvincia='05' AND (" + QString(30, u'(') + "Nombre='r1' OR Nombre='r9'"
+                      + QString(31, u')') + QString(30, u')'));
+        QCOMPARE(visibles(*rs), QString("r1"));
     }
 
     void criteriosQueNoSeEntienden()

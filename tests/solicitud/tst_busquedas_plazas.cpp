@@ -127,7 +127,9 @@ private slots:
         };
         const auto cuenta = [&] { return v.lblPlazas->text(); };
         QCOMPARE(habilitados(), (QList<bool>{true, false, false, false, false}));
-        QCOMPARE(cuenta(), QStringLiteral("Códigos Localizados: 327"));
+        const int total = Rs(rsVacantesCuerpo).RecordCount();
+        QVERIFY(total > 100);
+        QCOMPARE(cuenta(), QStringLiteral("Códigos Localizados: %1").arg(total));
 
         Usuario::Elige(*v.cboProvinciaVacantes, QStringLiteral("72"));
         QCOMPARE(habilitados(), (QList<bool>{false, false, true, false, true}));
@@ -295,6 +297,7 @@ private slots:
         f->tabPrincipal()->setCurrentIndex(2);
         auto& v = f->vacantes;
         Recordset& disponibles = Rs(rsVacantesCuerpo);
+        const int total = disponibles.RecordCount();
         disponibles.MoveFirst();
         const QString codigo = campo(disponibles, "CodConvocatoria");
         const QString provincia = campo(disponibles, "CodProvincia");
@@ -312,7 +315,7 @@ private slots:
         Usuario::Sal(*v.txtCodVacante);
         QCOMPARE(v.cboPuestoVacante->Value(), QString());
         QVERIFY(v.cmdAceptarVacante->hasFocus());
-        QCOMPARE(disponibles.RecordCount(), 327);
+        QCOMPARE(disponibles.RecordCount(), total);
 
         // Un código que la búsqueda excluye deja la lista vacía y la cuenta como estaba.
         const bool en71 = provincia == QLatin1String("71");

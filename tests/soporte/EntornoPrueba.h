@@ -11,20 +11,24 @@ class TerminadorPrueba {
 public:
     TerminadorPrueba()
     {
-        plataforma::instalaTerminador([this] {
+        plataforma::instalaTerminador([this](int estado) {
             ++m_veces;
+            m_estado = estado;
             throw plataforma::ProgramaTerminado{};
         });
     }
-    ~TerminadorPrueba() { plataforma::instalaTerminador({}); }
+    ~TerminadorPrueba() { plataforma::instalaTerminador(nullptr); }
     TerminadorPrueba(const TerminadorPrueba&) = delete;
     TerminadorPrueba& operator=(const TerminadorPrueba&) = delete;
 
     bool terminado() const { return m_veces > 0; }
     int veces() const { return m_veces; }
+    // Estado de salida con el que terminó la última vez (-1 si no terminó).
+    int estado() const { return m_estado; }
 
 private:
     int m_veces = 0;
+    int m_estado = -1;
 };
 
 // Reloj parado en un instante; se puede mover.

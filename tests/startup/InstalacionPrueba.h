@@ -4,6 +4,7 @@
 
 #include "catalogues/ModCargaFicheros.h"
 #include "catalogues/Programa.h"
+#include "general/VariablesGenerales.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,11 +21,23 @@ public:
         Generador::CifraCatalogos(QStringLiteral(INSTALACION_MINIMA), ficheros());
         QFile::copy(QStringLiteral(INSTALACION_MINIMA "/FicheroTexto.txt"), ficheros() + QStringLiteral("FicheroTexto.txt"));
         QDir().mkpath(ficheros() + QStringLiteral("temp"));
-        conf(QStringLiteral("<Configuracion Nombre=\"Prueba\" numPlazasPorPag=\"35\"/>"));
+        // Completo: tras la carga, Main abre el formulario, que lo lee entero.
+        QString pestanas;
+        for (int i = 0; i < 5; ++i)
+            pestanas += QStringLiteral("<Tab><NombreTab>T%1</NombreTab><Visibilidad>S</Visibilidad>"
+                                       "<TituloTab>Hoja %1</TituloTab><TituloSobreGrid/></Tab>")
+                            .arg(i);
+        conf(QStringLiteral("<Configuracion Nombre=\"Prueba\" numPlazasPorPag=\"35\">") + pestanas
+             + QStringLiteral("</Configuracion>"));
         Programa::FijaCarpeta(m_dir.path());
         ModCargaFicheros::strRutaFicheros = ficheros();
     }
-    ~InstalacionPrueba() { Programa::FijaCarpeta(QString()); }
+    ~InstalacionPrueba()
+    {
+        // El formulario que haya abierto Main no pasa a la prueba siguiente.
+        delete ModGeneral::frmSolicitudActual.data();
+        Programa::FijaCarpeta(QString());
+    }
 
     QString carpeta() const { return m_dir.path(); }
     QString ficheros() const { return m_dir.path() + QStringLiteral("/ficheros/"); }

@@ -2,6 +2,8 @@
 #include "EntradaPrueba.h"
 #include "GuionMensajes.h"
 #include "InstalacionPrueba.h"
+#include "Teclas.h"
+#include "VentanaPrueba.h"
 
 #include "startup/CierraRecordsets.h"
 #include "app/Main.h"
@@ -11,6 +13,7 @@
 #include "plataforma/nucleo/Errores.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,6 +91,83 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
         QVERIFY(rsDocumentos && rsLocalidadesResultas && rsCatalogoVacantes);
         QCOMPARE(arrListasCuerpo.size(), size_t(kFilasCuerpos));
+    }
+
+    // De tamaño fijo, con el icono y con el título entero, también el largo
+    // que pone el paso 70.
+    void ventanaFijaConIconoYTitulo()
+    {
+        InstalacionPrueba instalacion;
+        instalacion.conf(QStringLiteral(
+            "<Configuracion Nombre=\"Concurso de traslados del Servicio Norveño de Salud\" numPlazasPorPag=\"35\"/>"));
+        CargaCuerpos(rsCuerpos);
+        frmProgreso ventana;
+        QString durante;
+        connect(Barra(ventana), &QProgressBar::valueChanged, this, [&](int v) {
+            if (v > 0 && durante.isNull())
+                durante = DefectosDeVentana(ventana, true);
+        });
+        PulsaContinuarAlAcabar();
+        GuionMensajes guion;
+        QCOMPARE(ventana.exec(), int(QDialog::Accepted));
+        QCOMPARE(ventana.windowTitle(), QStringLiteral("Concurso de traslados del Servicio Norveño de Salud 1.2.2"));
+        QVERIFY2(durante.isEmpty(), qPrintable(durante));
+        QVERIFY2(DefectosDeVentana(ventana, true).isEmpty(), qPrintable(DefectosDeVentana(ventana, true)));
+    }
+
+    // El texto de FicheroTexto.txt se muestra tal como se lee, aunque parezca
+    // HTML.
+    void tituloComoTextoLlano()
+    {
+        InstalacionPrueba instalacion;
+        {
+            QFile texto(instalacion.ficheros() + QStringLiteral("FicheroTexto.txt"));
+            QVERIFY(texto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            texto.write("<b>Norva</b> & <i>Salud</i>\r\n<p align=center>Concurso de traslados</p>\r\n");
+        }
+        CargaCuerpos(rsCuerpos);
+        frmProgreso ventana;
+        PulsaContinuarAlAcabar();
+        GuionMensajes guion;
+        QCOMPARE(ventana.exec(), int(QDialog::Accepted));
+        auto* titulo = ventana.findChild<QLabel*>(QStringLiteral("lblTitulo"));
+        const QString leido = QStringLiteral("\r\n<b>Norva</b> & <i>Salud</i>\r\n<p align=center>Concurso de traslados</p>");
+        QCOMPARE(titulo->text(), leido);
+        QVERIFY(Qt::mightBeRichText(leido));
+        QCOMPARE(titulo->textFormat(), Qt::PlainText);
+    }
+
+    // Al acabar la carga "Continuar" tiene el foco y es el botón por defecto:
+    // Intro o la barra espaciadora siguen.
+    void alAcabarContinuarTieneElFoco_data()
+    {
+        QTest::addColumn<QString>("tecla");
+        QTest::newRow("Intro") << "+Intro -Intro";
+        QTest::newRow("barra espaciadora") << "+Espacio -Espacio";
+    }
+
+    void alAcabarContinuarTieneElFoco()
+    {
+        QFETCH(QString, tecla);
+        InstalacionPrueba instalacion;
+        CargaCuerpos(rsCuerpos);
+        frmProgreso ventana;
+        QWidget* conFoco = nullptr;
+        bool porDefecto = false;
+        auto* sondeo = new QTimer(&ventana);
+        connect(sondeo, &QTimer::timeout, &ventana, [&] {
+            if (!Continuar(ventana)->isEnabled())
+                return;
+            sondeo->stop();
+            conFoco = QApplication::focusWidget();
+            porDefecto = Continuar(ventana)->isDefault();
+            teclas::Teclea(tecla, false);
+        });
+        sondeo->start(5);
+        GuionMensajes guion;
+        QCOMPARE(ventana.exec(), int(QDialog::Accepted));
+        QCOMPARE(conFoco, Continuar(ventana));
+        QVERIFY(porDefecto);
     }
 
     void noSeCierraMientrasCarga()
@@ -230,6 +310,7 @@ private slots:
         guion.espera(plazas);
         ventana.exec();
         QCOMPARE(terminador.veces(), 1);
+        QCOMPARE(terminador.estado(), kSalidaConError);
     }
 
     // Tras una carga fallida no se abre nada: el programa termina.
@@ -243,6 +324,7 @@ private slots:
         guion.espera(QStringLiteral("Error en línea 30.No se ha encontrado el archivo 53"));
         EjecutaEvento([] { MuestraCargaCatalogos(); });
         QCOMPARE(terminador.veces(), 1);
+        QCOMPARE(terminador.estado(), kSalidaConError);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
@@ -257,8 +339,10 @@ private slots:
         Main();
         QCOMPARE(strRutaFicheros, instalacion.carpeta() + QStringLiteral("/ficheros/"));
         QCOMPARE(strRutaSolicitudes, instalacion.carpeta() + QStringLiteral("/ficheros/temp/"));
-        QCOMPARE(rsCuerpos->RecordCount(), kFilasCuerpos);
+        // El formulario que abre Main ya no ofrece los Cuerpos de Grupo X.
+        QCOMPARE(rsCuerpos->RecordCount(), kCuerposConListas);
         QVERIFY(rsDocumentos);
+        QVERIFY(ModGeneral::frmSolicitudActual);
     }
 
     void mainSinCatalogoDeCuerpos()
@@ -272,6 +356,7 @@ private slots:
                      Respuesta::Aceptar, Icono::Critico);
         EjecutaEvento([] { Main(); });
         QCOMPARE(terminador.veces(), 1);
+        QCOMPARE(terminador.estado(), kSalidaConError);
     }
 
     void cierraRecordsets()

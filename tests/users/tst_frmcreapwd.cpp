@@ -1,4 +1,6 @@
 #include "GuionMensajes.h"
+#include "LimiteTamano.h"
+#include "VentanaPrueba.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/xml/DocumentoXml.h"
 #include "users/Validacion.h"
@@ -13,6 +15,9 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace plataforma;
 
@@ -89,6 +94,7 @@ private slots:
         Contrasena c(kAna, {});
         QVERIFY(c.lista());
         QCOMPARE(c.ventana->windowTitle(), QStringLiteral("Contraseña"));
+        QVERIFY2(DefectosDeVentana(*c.ventana, true).isEmpty(), qPrintable(DefectosDeVentana(*c.ventana, true)));
         QCOMPARE(c.ventana->findChild<QLabel*>(QStringLiteral("Label1"))->buddy(), c.primera);
         QCOMPARE(c.ventana->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Contraseña"));
         QCOMPARE(c.ventana->findChild<QLabel*>(QStringLiteral("Label2"))->buddy(), c.repetida);
@@ -188,6 +194,36 @@ private slots:
         QVERIFY(!Validacion::CompruebaPassword(dni, QStringLiteral("VIEJA")));
     }
 
+    // El disco se llena a mitad del guardado del almacén: se avisa con el
+    // error del sistema, el fichero de antes queda entero y la contraseña
+    // nueva no cuenta; en la siguiente ejecución los usuarios siguen ahí.
+    void discoLlenoAMitad()
+    {
+        Contrasena c(kCris, {kAna, kBeto});
+        QVERIFY(c.lista());
+        QFile fichero(c.ruta);
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        const QByteArray antes = fichero.readAll();
+        fichero.close();
+        {
+            LimiteTamano limite{rlim_t(antes.size() / 2)};
+            QVERIFY(limite.puesto());
+            GuionMensajes guion;
+            guion.espera(QStringLiteral("No se ha podido guardar la contraseña: %1: %2")
+                             .arg(QDir::toNativeSeparators(c.ruta), QString::fromLocal8Bit(std::strerror(EFBIG))),
+                         Respuesta::Aceptar, Icono::Exclamacion, QStringLiteral("Veltrano"));
+            c.teclea(QStringLiteral("nueva clave"), QStringLiteral("nueva clave"));
+        }
+        QVERIFY(!c.ventana->isVisible());
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        QCOMPARE(fichero.readAll(), antes);
+        QVERIFY(!Validacion::ExisteUsuario(kCris));
+        QVERIFY(Validacion::CargaUsuarios(c.ruta));
+        QVERIFY(Validacion::CompruebaPassword(kAna, QStringLiteral("VIEJA")));
+        QVERIFY(Validacion::CompruebaPassword(kBeto, QStringLiteral("VIEJA")));
+        QVERIFY(!Validacion::ExisteUsuario(kCris));
+    }
+
     // Si el almacén no se puede escribir se avisa y la ventana se cierra: quien
     // la abrió (el guardado de la solicitud) sigue; nada se da por guardado.
     void noSePuedeGuardar()
@@ -205,7 +241,9 @@ private slots:
         }
         QString descripcion;
         try {
-            DocumentoXml().save(c.ruta);
+            DocumentoXml almacen;
+            almacen.appendChild(QStringLiteral("Usuarios"));
+            almacen.save(c.ruta);
         } catch (const ErrorPrograma& error) {
             descripcion = error.descripcion();
         }

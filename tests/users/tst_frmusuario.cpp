@@ -1,4 +1,6 @@
 #include "GuionMensajes.h"
+#include "Teclas.h"
+#include "VentanaPrueba.h"
 #include "users/EstadoSesion.h"
 #include "users/Validacion.h"
 #include "users/frmUsuario.h"
@@ -120,6 +122,7 @@ private slots:
         Entrada e;
         QVERIFY(e.lista());
         QCOMPARE(e.ventana->windowTitle(), QStringLiteral("Validación de usuario"));
+        QVERIFY2(DefectosDeVentana(*e.ventana, true).isEmpty(), qPrintable(DefectosDeVentana(*e.ventana, true)));
         QCOMPARE(e.ventana->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("NIF"));
         QCOMPARE(e.lblPwd->text(), QStringLiteral("Contraseña"));
         QCOMPARE(e.cmdSalir->toolTip(), QStringLiteral("Salir"));
@@ -192,6 +195,9 @@ private slots:
         QVERIFY(e.ventana->isVisible());
         QVERIFY(e.pidePassword());
         QCOMPARE(e.txtDNI->text(), dni);
+        // La ventana crece para la contraseña y sigue siendo de tamaño fijo.
+        QTRY_VERIFY(e.ventana->height() >= e.txtPwd->geometry().bottom());
+        QVERIFY2(DefectosDeVentana(*e.ventana, true).isEmpty(), qPrintable(DefectosDeVentana(*e.ventana, true)));
         QVERIFY(ModGeneral::bUsuarioRegistrado);
         QVERIFY(!ModGeneral::bAccesoValido);
         QTRY_COMPARE(QApplication::focusWidget(), e.txtPwd);
@@ -201,6 +207,110 @@ private slots:
         QVERIFY(!e.ventana->isVisible());
         QVERIFY(ModGeneral::bAccesoValido);
         QCOMPARE(ModGeneral::strDNIUsuario, dni);
+    }
+
+    // Una caja llena da un solo paso, al botón de aceptar, se suelten las
+    // teclas en el orden que sea y aunque lleguen antes de que el programa
+    // las atienda; el Intro que sigue entra (y no sale del programa).
+    void unSoloPasoPorCajaLlena_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<bool>("deprisa");
+        QTest::addColumn<QString>("queda");
+
+        for (const bool deprisa : {true, false}) {
+            const char* ritmo = deprisa ? "deprisa" : "despacio";
+            QTest::addRow("Mayús soltada tras la letra, %s", ritmo)
+                << "87654321 +Mayus +X -X -Mayus" << deprisa << "87654321X";
+            QTest::addRow("Mayús soltada antes que la letra, %s", ritmo)
+                << "87654321 +Mayus +X -Mayus -X" << deprisa << "87654321X";
+            QTest::addRow("Mayús para todo, %s", ritmo) << "+Mayus 87654321X -Mayus" << deprisa << "87654321X";
+            // Al pasar, la regla del DNI la pone en mayúscula.
+            QTest::addRow("letra en minúscula, %s", ritmo) << "87654321x" << deprisa << "87654321X";
+            QTest::addRow("dos teclas a la vez, como un lector, %s", ritmo)
+                << "8765432 +1 +X -1 -X" << deprisa << "8765432" "1X";
+            QTest::addRow("bloqueo de mayúsculas antes, %s", ritmo)
+                << "+BloqMayus -BloqMayus 87654321 +X -X" << deprisa << "87654321X";
+            QTest::addRow("Control pulsado mientras, %s", ritmo)
+                << "87654321 +X +Control -X -Control" << deprisa << "87654321X";
+            QTest::addRow("tecla repetida y corregida, %s", ritmo)
+                << "87654321 +X *-X *+X -X +Retroceso -Retroceso" << deprisa << "87654321X";
+        }
+    }
+
+    void unSoloPasoPorCajaLlena()
+    {
+        QFETCH(QString, teclas);
+        QFETCH(bool, deprisa);
+        QFETCH(QString, queda);
+        GuionMensajes guion; // ninguna caja
+        Entrada e;
+        QVERIFY(e.lista());
+        teclas::Teclea(teclas, deprisa);
+        QCOMPARE(e.txtDNI->text(), queda);
+        QCOMPARE(QApplication::focusWidget(), e.cmdAceptarDNI);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), e.cmdAceptarDNI);
+
+        teclas::Teclea(QStringLiteral("+Intro -Intro"), deprisa);
+        QVERIFY(!e.ventana->isVisible());
+        QVERIFY(ModGeneral::bAccesoValido);
+        QCOMPARE(ModGeneral::strDNIUsuario, QStringLiteral("87654321X"));
+    }
+
+    // Con la tecla mantenida la caja pasa de 9 caracteres: no hay paso hasta
+    // que se corrige.
+    void teclaMantenidaNoPasa()
+    {
+        GuionMensajes guion; // ninguna caja
+        Entrada e;
+        QVERIFY(e.lista());
+        teclas::Teclea(QStringLiteral("87654321 +X *-X *+X *-X *+X -X"), true);
+        QCOMPARE(e.txtDNI->text(), QStringLiteral("87654321xxx"));
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), e.txtDNI);
+        teclas::Teclea(QStringLiteral("+Retroceso -Retroceso"), true);
+        QCOMPARE(QApplication::focusWidget(), e.txtDNI);
+        teclas::Teclea(QStringLiteral("+Retroceso -Retroceso"), true);
+        QCOMPARE(QApplication::focusWidget(), e.cmdAceptarDNI);
+    }
+
+    // Las teclas que no escriben no dan el paso: se puede volver a una caja
+    // llena con Mayús+Tab y moverse por ella para corregirla. Corregida,
+    // vuelve a pasar una vez.
+    void vueltaAUnaCajaLlena_data()
+    {
+        QTest::addColumn<QString>("dentro");
+        QTest::newRow("nada") << "";
+        QTest::newRow("flechas") << "+Izquierda -Izquierda +Derecha -Derecha";
+        QTest::newRow("inicio y fin") << "+Inicio -Inicio +Fin -Fin";
+        QTest::newRow("modificadoras") << "+Control -Control +Alt -Alt +AltGr -AltGr +Mayus -Mayus";
+        QTest::newRow("un guion, que no se escribe") << "+Fin -Fin +- --";
+    }
+
+    void vueltaAUnaCajaLlena()
+    {
+        QFETCH(QString, dentro);
+        GuionMensajes guion; // ninguna caja
+        Entrada e;
+        QVERIFY(e.lista());
+        teclas::Teclea(QStringLiteral("87654321 +Mayus +X -X -Mayus"), true);
+        QTRY_COMPARE(QApplication::focusWidget(), e.cmdAceptarDNI);
+
+        teclas::Teclea(QStringLiteral("+Mayus +Tab -Tab -Mayus"), true);
+        QCOMPARE(QApplication::focusWidget(), e.txtDNI);
+        teclas::Teclea(dentro, true);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), e.txtDNI);
+        QCOMPARE(e.txtDNI->text(), QStringLiteral("87654321X"));
+
+        // Corregida (la última letra borrada y escrita de nuevo): un paso.
+        teclas::Teclea(QStringLiteral("+Fin -Fin +Retroceso -Retroceso"), true);
+        QCOMPARE(QApplication::focusWidget(), e.txtDNI);
+        teclas::Teclea(QStringLiteral("+Mayus +X -Mayus -X"), true);
+        QCOMPARE(QApplication::focusWidget(), e.cmdAceptarDNI);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), e.cmdAceptarDNI);
     }
 
     // Con los nueve caracteres ya escritos, volver a la caja con el tabulador

@@ -1,3 +1,5 @@
+#include "LimiteTamano.h"
+#include "NumeroDeError.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/xml/DocumentoXml.h"
 #include "users/Validacion.h"
@@ -163,6 +165,92 @@ private slots:
         QVERIFY(CompruebaPassword(kAna, QStringLiteral("SECRETO")));
     }
 
+    // Cada entrada se une a las demás sin blancos y el almacén se guarda tal
+    // como está, aunque el fichero viniera sangrado; y se vuelve a leer.
+    void guardadoSinBlancosAnadidos()
+    {
+        Almacen almacen;
+        almacen.escribe("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Usuarios>\n\t" + entrada(kAna, "UNO").toLatin1()
+                        + "\n</Usuarios>\n");
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        AltaUsuario(kBeto, QStringLiteral("DOS"));
+        QCOMPARE(almacen.contenido(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Usuarios>"
+                                          + (entrada(kAna, "UNO") + entrada(kBeto, "DOS")).toLatin1() + "</Usuarios>");
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(CompruebaPassword(kAna, QStringLiteral("UNO")));
+        QVERIFY(CompruebaPassword(kBeto, QStringLiteral("DOS")));
+    }
+
+    // Un almacén que empieza con la marca de orden de bytes de UTF-8 y declara
+    // ISO-8859-1 se lee y se escribe en una sola codificación: tras el alta
+    // se sigue leyendo, con sus usuarios y sus textos intactos.
+    void marcaUtf8YDeclaracionLatin1_data()
+    {
+        QTest::addColumn<QByteArray>("servicio");
+        QTest::newRow("lo que sigue es UTF-8") << QByteArray("Servicio Norve\xC3\xB1o de Salud");
+        QTest::newRow("lo que sigue es ISO-8859-1") << QByteArray("Servicio Norve\xF1o de Salud");
+    }
+
+    void marcaUtf8YDeclaracionLatin1()
+    {
+        QFETCH(QByteArray, servicio);
+        Almacen almacen;
+        almacen.escribe("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Usuarios Servicio=\"" + servicio
+                        + "\">" + (entrada(kAna, "UNO") + entrada(kBeto, "DOS")).toLatin1() + "</Usuarios>");
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        BajaUsuario(kAna);
+        AltaUsuario(kAna, QStringLiteral("NUEVA"));
+
+        QCOMPARE(almacen.dnisEnDisco(), QStringList({CalculaHash(kBeto), CalculaHash(kAna)}));
+        DocumentoXml leido;
+        QVERIFY(leido.load(almacen.ruta));
+        QCOMPARE(leido.documentElement().getAttribute(QStringLiteral("Servicio")),
+                 QStringLiteral("Servicio Norveño de Salud"));
+        QVERIFY(!almacen.contenido().contains('?' + QByteArray("o de Salud")));
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(CompruebaPassword(kAna, QStringLiteral("NUEVA")));
+        QVERIFY(CompruebaPassword(kBeto, QStringLiteral("DOS")));
+    }
+
+    // El disco se llena a mitad del alta (por debajo y por encima de lo que
+    // cabe en un búfer de escritura): el fichero de antes queda entero, el
+    // error llega a quien llama y lo cargado vuelve a ser lo del disco.
+    void discoLlenoAMitad_data()
+    {
+        QTest::addColumn<int>("usuarios");
+        QTest::newRow("tres usuarios") << 3;
+        QTest::newRow("doscientos usuarios, más de 16 KB") << 200;
+    }
+
+    void discoLlenoAMitad()
+    {
+        QFETCH(int, usuarios);
+        Almacen almacen;
+        QStringList entradas;
+        for (int i = 0; i < usuarios; ++i)
+            entradas << entrada(QString::number(i), QStringLiteral("CLAVE"));
+        almacen.escribeEntradas(entradas);
+        const QByteArray antes = almacen.contenido();
+        QVERIFY(CargaUsuarios(almacen.ruta));
+
+        int numero = 0;
+        {
+            LimiteTamano limite{rlim_t(antes.size() - 10)};
+            QVERIFY(limite.puesto());
+            numero = NumeroDeError([] { AltaUsuario(kAna, QStringLiteral("NUEVA")); });
+        }
+        QCOMPARE(numero, 61);
+        QCOMPARE(almacen.contenido(), antes);
+        QCOMPARE(QDir(almacen.carpeta.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("usuarios.xml")});
+        QVERIFY(!ExisteUsuario(kAna));
+        QVERIFY(CompruebaPassword(QStringLiteral("0"), QStringLiteral("CLAVE")));
+
+        // Con sitio, la siguiente alta guarda el almacén entero.
+        AltaUsuario(kAna, QStringLiteral("NUEVA"));
+        QCOMPARE(almacen.dnisEnDisco().size(), usuarios + 1);
+    }
+
     // Un almacén que no se puede escribir: el error llega a quien llama y lo
     // cargado vuelve a ser lo del disco (ni la baja ni el alta cuentan).
     void noSePuedeGuardar()
@@ -187,7 +275,7 @@ private slots:
             AltaUsuario(kAna, QStringLiteral("NUEVA"));
             QFAIL("se esperaba un error al guardar");
         } catch (const plataforma::ErrorPrograma& error) {
-            QCOMPARE(error.numero(), plataforma::NumError::PermisoDenegado);
+            QCOMPARE(error.numero(), plataforma::NumError::RutaNoEncontrada);
             QVERIFY(error.descripcion().contains(almacen.ruta));
         }
         QVERIFY(CompruebaPassword(kAna, QStringLiteral("UNO")));

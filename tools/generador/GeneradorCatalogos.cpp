@@ -91,41 +91,65 @@ struct Cuerpo {
     const char* codigo;
     const char16_t* descripcion;
     const char16_t* puesto; // nombre corto del puesto
+    const char16_t* corto;  // aún más corto, para cuando el nombre de la plaza no cabe
     Ambito ambito;
     int plazas;             // plazas de la instalación de ejemplo
+    // Unidades del hospital (o de la gerencia, en los de gestión) donde trabaja
+    // esta profesión; las de atención primaria son los equipos de cada zona.
+    std::vector<const char16_t*> unidades;
 };
 
 const std::vector<Cuerpo> kCuerpos = {
     {"A1", "10101", u"Facultativo Especialista de Área - Anestesiología y Reanimación", u"FEA Anestesiología",
-     Ambito::Hospital, 100},
-    {"A1", "10102", u"Facultativo Especialista de Área - Cardiología", u"FEA Cardiología", Ambito::Hospital, 90},
+     u"FEA Anestesiología", Ambito::Hospital, 100,
+     {u"Bloque Quirúrgico", u"Reanimación", u"Unidad del Dolor", u"Cirugía Mayor Ambulatoria"}},
+    {"A1", "10102", u"Facultativo Especialista de Área - Cardiología", u"FEA Cardiología", u"FEA Cardiología",
+     Ambito::Hospital, 90, {u"Hospitalización", u"Consultas Externas", u"Hemodinámica", u"Unidad Coronaria"}},
     {"A1", "10103", u"Facultativo Especialista de Área - Medicina Interna", u"FEA Medicina Interna",
-     Ambito::Hospital, 110},
-    {"A1", "10104", u"Facultativo Especialista de Área - Pediatría", u"FEA Pediatría", Ambito::Hospital, 90},
-    {"A1", "10201", u"Médico de Familia de Equipo de Atención Primaria", u"Médico de Familia", Ambito::Primaria,
-     520},
-    {"A1", "10202", u"Pediatra de Equipo de Atención Primaria", u"Pediatra", Ambito::Primaria, 160},
-    {"A1", "10301", u"Farmacéutico de Atención Primaria", u"Farmacéutico AP", Ambito::Gestion, 20},
-    {"A2", "20101", u"Enfermero/a", u"Enfermero/a", Ambito::Ambos, 840},
-    {"A2", "20102", u"Fisioterapeuta", u"Fisioterapeuta", Ambito::Ambos, 120},
-    {"A2", "20103", u"Matrona", u"Matrona", Ambito::Ambos, 100},
-    {"A2", "X2001", u"Enfermero/a Especialista en Salud Mental", u"Enfermero/a Salud Mental", Ambito::Hospital, 60},
-    {"A2", "20201", u"Gestión de la Función Administrativa", u"Gestión Administrativa", Ambito::Gestion, 60},
+     u"FEA Medicina Interna", Ambito::Hospital, 110,
+     {u"Hospitalización", u"Consultas Externas", u"Hospital de Día", u"Urgencias"}},
+    {"A1", "10104", u"Facultativo Especialista de Área - Pediatría", u"FEA Pediatría", u"FEA Pediatría",
+     Ambito::Hospital, 90,
+     {u"Neonatología", u"Hospitalización Pediátrica", u"Urgencias Pediátricas", u"Consultas Externas"}},
+    {"A1", "10201", u"Médico de Familia de Equipo de Atención Primaria", u"Médico de Familia", u"Médico de Familia",
+     Ambito::Primaria, 520, {}},
+    {"A1", "10202", u"Pediatra de Equipo de Atención Primaria", u"Pediatra", u"Pediatra", Ambito::Primaria, 160, {}},
+    {"A1", "10301", u"Farmacéutico de Atención Primaria", u"Farmacéutico AP", u"Farmacéutico AP", Ambito::Gestion,
+     20, {u"Servicio de Farmacia", u"Uso Racional del Medicamento"}},
+    {"A2", "20101", u"Enfermero/a", u"Enfermero/a", u"Enfermero/a", Ambito::Ambos, 840,
+     {u"Urgencias", u"Hospitalización", u"Bloque Quirúrgico", u"UCI", u"Hospital de Día", u"Consultas Externas",
+      u"Neonatología", u"Hemodiálisis"}},
+    {"A2", "20102", u"Fisioterapeuta", u"Fisioterapeuta", u"Fisioterapeuta", Ambito::Ambos, 120,
+     {u"Rehabilitación", u"Fisioterapia Respiratoria", u"Rehabilitación Infantil"}},
+    {"A2", "20103", u"Matrona", u"Matrona", u"Matrona", Ambito::Ambos, 100,
+     {u"Paritorio", u"Obstetricia y Ginecología", u"Consultas de Obstetricia"}},
+    {"A2", "X2001", u"Enfermero/a Especialista en Salud Mental", u"Enfermero/a Salud Mental",
+     u"Enfermero/a Salud Mental", Ambito::Hospital, 60,
+     {u"Unidad de Agudos", u"Hospital de Día", u"Media Estancia", u"Interconsulta"}},
+    {"A2", "20201", u"Gestión de la Función Administrativa", u"Gestión Administrativa", u"Gestión Administrativa",
+     Ambito::Gestion, 60, {u"Recursos Humanos", u"Contabilidad", u"Contratación", u"Control de Gestión"}},
     {"C1", "30101", u"Técnico Superior Especialista en Laboratorio de Diagnóstico Clínico", u"TSE Laboratorio",
-     Ambito::Hospital, 120},
+     u"TSE Laboratorio", Ambito::Hospital, 120,
+     {u"Laboratorio Central", u"Laboratorio de Urgencias", u"Bioquímica Clínica", u"Hematología",
+      u"Microbiología"}},
     {"C1", "30102", u"Técnico Superior Especialista en Imagen para el Diagnóstico", u"TSE Radiodiagnóstico",
-     Ambito::Hospital, 100},
-    {"C1", "30201", u"Administrativo de la Función Administrativa", u"Administrativo", Ambito::Gestion, 160},
-    {"C2", "40101", u"Técnico en Cuidados Auxiliares de Enfermería", u"TCAE", Ambito::Ambos, 760},
-    {"C2", "40201", u"Auxiliar Administrativo", u"Auxiliar Administrativo", Ambito::Ambos, 500},
-    {"E", "50101", u"Celador", u"Celador", Ambito::Ambos, 400},
-    {"X", "X0101", u"Personal Directivo de Instituciones Sanitarias", u"Directivo", Ambito::Gestion, 30},
-    {"X", "90001", u"Puestos de Libre Designación", u"Libre designación", Ambito::Gestion, 30},
+     u"TSE Radiodiagnóstico", Ambito::Hospital, 100,
+     {u"Radiología Convencional", u"Radiología de Urgencias", u"TAC", u"Resonancia Magnética", u"Mamografía"}},
+    {"C1", "30201", u"Administrativo de la Función Administrativa", u"Administrativo", u"Administrativo",
+     Ambito::Gestion, 160,
+     {u"Recursos Humanos", u"Contabilidad", u"Suministros", u"Registro General", u"Atención al Usuario"}},
+    {"C2", "40101", u"Técnico en Cuidados Auxiliares de Enfermería", u"TCAE", u"TCAE", Ambito::Ambos, 760,
+     {u"Hospitalización", u"Urgencias", u"Bloque Quirúrgico", u"UCI", u"Consultas Externas", u"Esterilización",
+      u"Neonatología"}},
+    {"C2", "40201", u"Auxiliar Administrativo", u"Auxiliar Administrativo", u"Aux. Administrativo", Ambito::Ambos,
+     500, {u"Admisión", u"Consultas Externas", u"Urgencias", u"Archivo Clínico"}},
+    {"E", "50101", u"Celador", u"Celador", u"Celador", Ambito::Ambos, 400,
+     {u"Urgencias", u"Bloque Quirúrgico", u"Hospitalización", u"Traslado de Pacientes", u"Almacén General"}},
+    {"X", "X0101", u"Personal Directivo de Instituciones Sanitarias", u"Directivo", u"Directivo", Ambito::Gestion,
+     30, {u"Dirección Gerencia", u"Dirección Médica", u"Dirección de Enfermería", u"Dirección de Gestión"}},
+    {"X", "90001", u"Puestos de Libre Designación", u"Libre designación", u"Libre designación", Ambito::Gestion, 30,
+     {u"Jefatura de Servicio", u"Jefatura de Sección", u"Secretaría de Dirección", u"Asesoría Jurídica"}},
 };
-
-const std::vector<const char16_t*> kUnidades = {
-    u"Urgencias", u"Hospitalización", u"Consultas Externas", u"Bloque Quirúrgico", u"UCI",
-    u"Hospital de Día", u"Diagnóstico por Imagen", u"Laboratorio Central", u"Salud Mental", u"Neonatología"};
 
 const std::vector<std::tuple<const char*, const char*, const char16_t*>> kSituaciones = {
     {"01", "0", u"Servicio activo"},
@@ -154,11 +178,24 @@ private:
     quint32 m_estado;
 };
 
+// Un texto en su columna, relleno con blancos. Un texto que no cabe es un
+// fallo del generador: cortado a mitad de palabra no lo publicaría nadie.
 QByteArray Columna(const QString& texto, int ancho, bool oem = false)
 {
-    QByteArray bytes = oem ? plataforma::HaciaOem(texto) : plataforma::HaciaAnsi(texto);
-    bytes.truncate(ancho);
+    const QByteArray bytes = oem ? plataforma::HaciaOem(texto) : plataforma::HaciaAnsi(texto);
+    if (bytes.size() > ancho)
+        throw std::runtime_error("no cabe en " + std::to_string(ancho) + " columnas: " + texto.toStdString());
     return bytes.leftJustified(ancho, ' ');
+}
+
+// El primer nombre de la lista que cabe en la columna.
+QString PrimeroQueCabe(std::initializer_list<QString> nombres, int ancho)
+{
+    for (const QString& nombre : nombres)
+        if (plataforma::HaciaAnsi(nombre).size() <= ancho)
+            return nombre;
+    throw std::runtime_error("ningún nombre cabe en " + std::to_string(ancho) + " columnas: "
+                             + std::data(nombres)[0].toStdString());
 }
 
 QByteArray Columna(const char* texto, int ancho) { return Columna(QString::fromLatin1(texto), ancho); }
@@ -300,12 +337,18 @@ void EscribeFijos(const QString& carpeta, const Region& region, const std::vecto
     }
 }
 
-struct Plaza {
-    QString codigo;
-    QByteArray linea;
-};
+// El puesto en una de las unidades de su profesión.
+QString NombreEnUnidad(const Cuerpo& cuerpo, Azar& azar)
+{
+    const QString unidad = QString::fromUtf16(cuerpo.unidades[azar.Entre(static_cast<int>(cuerpo.unidades.size()))]);
+    return PrimeroQueCabe({QString::fromUtf16(cuerpo.puesto) + QStringLiteral(" - ") + unidad,
+                           QString::fromUtf16(cuerpo.corto) + QStringLiteral(" - ") + unidad},
+                          50);
+}
 
-// Una plaza del Cuerpo en un centro de la región.
+// Una plaza del Cuerpo en un centro de la región, con el nombre que le daría
+// el servicio de salud: el puesto y la unidad donde trabaja esa profesión (en
+// atención primaria, el equipo de la zona).
 QByteArray LineaPlaza(const QString& codigo, const Cuerpo& cuerpo, const Region& region, Azar& azar)
 {
     const int a = azar.Entre(static_cast<int>(kAreas.size()));
@@ -325,15 +368,18 @@ QByteArray LineaPlaza(const QString& codigo, const Cuerpo& cuerpo, const Region&
         zona = azar.Entre(static_cast<int>(area.zonas.size()));
         const auto& locs = region.zonas[a][zona];
         localidad = locs[azar.Entre(static_cast<int>(locs.size()))];
-        nombre = QString::fromUtf16(cuerpo.puesto) + QStringLiteral(" - EAP ") + QString::fromUtf16(area.zonas[zona].nombre);
+        const QString equipo = QStringLiteral("EAP ") + QString::fromUtf16(area.zonas[zona].nombre);
+        nombre = PrimeroQueCabe({QString::fromUtf16(cuerpo.puesto) + QStringLiteral(" - ") + equipo,
+                                 QString::fromUtf16(cuerpo.corto) + QStringLiteral(" - ") + equipo,
+                                 QString::fromUtf16(cuerpo.corto) + u' ' + equipo},
+                                50);
         consejeria = QString::fromUtf16(area.gerencia);
         codConsejeria = CodGerencia(a);
         break;
     }
     case Ambito::Hospital:
         localidad = region.ciudadHospital[a];
-        nombre = QString::fromUtf16(cuerpo.puesto) + QStringLiteral(" - ") +
-                 QString::fromUtf16(kUnidades[azar.Entre(static_cast<int>(kUnidades.size()))]);
+        nombre = NombreEnUnidad(cuerpo, azar);
         consejeria = QString::fromUtf16(area.hospital);
         codConsejeria = CodHospital(a);
         break;
@@ -347,7 +393,7 @@ QByteArray LineaPlaza(const QString& codigo, const Cuerpo& cuerpo, const Region&
             consejeria = QString::fromUtf16(area.gerencia);
             codConsejeria = CodGerencia(a);
         }
-        nombre = QString::fromUtf16(cuerpo.puesto) + QStringLiteral(" - ") + consejeria;
+        nombre = NombreEnUnidad(cuerpo, azar);
         break;
     }
     const Localidad& loc = region.localidades[localidad];

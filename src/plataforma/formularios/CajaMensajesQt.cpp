@@ -1,10 +1,13 @@
 #include "CajaMensajesQt.h"
 
+#include "Ventana.h"
 #include "plataforma/nucleo/MsgBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace plataforma {
 
@@ -54,6 +57,14 @@ Respuesta muestra(const Mensaje& mensaje)
         creados.append(creado);
     }
     caja.setDefaultButton(creados.first());
+    // La caja toma el ancho de su texto, que a menudo es más corto que el
+    // título: un hueco invisible al pie la ensancha hasta que se lea entero.
+    if (auto* capa = qobject_cast<QGridLayout*>(caja.layout())) {
+        const QMargins margenes = capa->contentsMargins();
+        const int ancho = AnchoParaTitulo(mensaje.titulo) - margenes.left() - margenes.right();
+        capa->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), capa->rowCount(), 0, 1,
+                      capa->columnCount());
+    }
     // Esc o la X de la ventana: Aceptar en una caja de un botón, Cancelar en la
     // de tres; una pregunta de Sí o No no se cierra sin responder.
     if (mensaje.botones != Botones::SiNo)

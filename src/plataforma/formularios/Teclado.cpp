@@ -26,6 +26,12 @@ QWidget* siguienteDe(QWidget* desde)
 
 } // namespace
 
+void PasaFocoAlSiguiente(QWidget& desde)
+{
+    if (QWidget* siguiente = siguienteDe(&desde))
+        siguiente->setFocus(Qt::TabFocusReason);
+}
+
 void EnviaTabulador()
 {
     QPointer<QWidget> origen = QApplication::focusWidget();
@@ -47,8 +53,7 @@ void EnviaTabulador()
             return;
         // El mismo camino que la tecla: el widget que tiene el foco decide
         // (un cuadro combinado se lo pasa a su ventana, por ejemplo).
-        if (QWidget* siguiente = siguienteDe(desde))
-            siguiente->setFocus(Qt::TabFocusReason);
+        PasaFocoAlSiguiente(*desde);
     });
 }
 

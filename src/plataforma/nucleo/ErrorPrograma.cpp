@@ -17,6 +17,7 @@ QString descripcionError(int numero)
         {53, QStringLiteral("No se ha encontrado el archivo")},
         {57, QStringLiteral("Error de E/S en el dispositivo")},
         {58, QStringLiteral("El archivo ya existe")},
+        {61, QStringLiteral("Disco lleno")},
         {62, QStringLiteral("La entrada sobrepasa el final del archivo")},
         {70, QStringLiteral("Permiso denegado")},
         {75, QStringLiteral("Error de acceso a la ruta o al archivo")},

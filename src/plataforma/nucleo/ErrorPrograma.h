@@ -13,6 +13,7 @@ constexpr int SubindiceFueraDeIntervalo = 9;
 constexpr int TiposNoCoinciden = 13;
 constexpr int ArchivoNoEncontrado = 53;
 constexpr int ErrorES = 57;
+constexpr int DiscoLleno = 61;
 constexpr int PermisoDenegado = 70;
 constexpr int RutaNoEncontrada = 76;
 constexpr int ObjetoNoEstablecido = 91;

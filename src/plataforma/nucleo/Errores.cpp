@@ -23,7 +23,7 @@ void InformeError(const ErrorPrograma& error)
                    .arg(error.numero())
                    .arg(error.descripcion()),
                Botones::Aceptar, Icono::Critico);
-    TerminaPrograma();
+    TerminaPrograma(kSalidaConError);
 }
 
 void instalaServicioInformeError(ServicioInformeError servicio)

@@ -10,7 +10,7 @@
 namespace plataforma {
 
 // Informe de error del programa: una caja con el número y la descripción del
-// error y, a continuación, el fin del programa.
+// error y, a continuación, el fin del programa con el estado kSalidaConError.
 [[noreturn]] void InformeError(const ErrorPrograma& error);
 
 // Quien da el informe en lugar de la caja: la herramienta que sigue guiones

@@ -6,24 +6,38 @@
 namespace plataforma {
 
 namespace {
-std::function<void()>& terminadorActual()
+std::function<void(int)>& terminadorActual()
 {
-    static std::function<void()> terminador;
+    static std::function<void(int)> terminador;
     return terminador;
 }
 } // namespace
 
-void TerminaPrograma()
+void TerminaPrograma(int estado)
 {
     if (auto& terminador = terminadorActual())
-        terminador();
+        terminador(estado);
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(estado);
+}
+
+void instalaTerminador(std::function<void(int)> terminador)
+{
+    terminadorActual() = std::move(terminador);
+}
+
+void instalaTerminador(std::nullptr_t)
+{
+    terminadorActual() = {};
 }
 
 void instalaTerminador(std::function<void()> terminador)
 {
-    terminadorActual() = std::move(terminador);
+    if (!terminador) {
+        terminadorActual() = {};
+        return;
+    }
+    terminadorActual() = [terminador = std::move(terminador)](int) { terminador(); };
 }
 
 } // namespace plataforma

@@ -36,8 +36,9 @@ QString nombreFichero(const detalle::EstadoDocumento& d)
     return info.suffix().isEmpty() ? d.nombre + QStringLiteral(".docx") : d.nombre;
 }
 
-// Copia del documento en una carpeta temporal que queda a cargo de quien la pide.
-QString copiaTemporal(detalle::EstadoDocumento& d)
+// Copia del documento en una carpeta temporal que queda a cargo de quien la
+// pide; la que se imprime va sin los saltos que darían hojas en blanco.
+QString copiaTemporal(detalle::EstadoDocumento& d, bool paraImprimir = false)
 {
     QTemporaryDir carpeta(QDir::temp().filePath(QStringLiteral("ormedal-XXXXXX")));
     if (!carpeta.isValid())
@@ -46,7 +47,10 @@ QString copiaTemporal(detalle::EstadoDocumento& d)
     const QString ruta = carpeta.filePath(QFileInfo(nombreFichero(d)).completeBaseName()
                                           + QStringLiteral(".docx"));
     try {
-        d.guarda(ruta);
+        if (paraImprimir)
+            d.guardaParaImprimir(ruta);
+        else
+            d.guarda(ruta);
     } catch (...) {
         QDir(carpeta.path()).removeRecursively();
         throw;
@@ -158,7 +162,7 @@ void Aplicacion::PrintOut(bool background)
     auto& d = *ActiveDocument().m_estado;
     auto servicio = servicioProcesador();
     servicio->compruebaImpresion();
-    const QString ruta = copiaTemporal(d);
+    const QString ruta = copiaTemporal(d, true);
     const QString titulo = d.nombre;
     auto trabajo = [servicio, ruta, titulo] {
         const auto limpia = qScopeGuard([&] { QDir(QFileInfo(ruta).absolutePath()).removeRecursively(); });

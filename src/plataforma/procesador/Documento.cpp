@@ -2,6 +2,7 @@
 
 #include "ErroresProcesador.h"
 #include "EstadoDocumento.h"
+#include "plataforma/xml/ArbolXml.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -28,18 +29,19 @@ bool verdadero(Nodo n)
 
 // Quita los nodos de solo espacios que el sangrado de un XML legible deja
 // entre elementos; el texto de w:t se conserva.
-void quitaSangrado(Nodo n)
+void quitaSangrado(Nodo raiz)
 {
-    for (Nodo c = n.first_child(); c;) {
-        const Nodo siguiente = c.next_sibling();
-        if (c.type() == pugi::node_pcdata) {
-            if (!es(n, "w:t") && !es(n, "w:instrText") && !es(n, "w:delText")
-                && QString::fromUtf8(c.value()).trimmed().isEmpty())
-                n.remove_child(c);
-        } else if (c.type() == pugi::node_element) {
-            quitaSangrado(c);
+    // Sin recursión: el documento guardado puede venir hecho a mano con
+    // muchísimos niveles.
+    for (Nodo n = raiz; n;) {
+        const Nodo siguiente = arbol::siguiente(n, raiz);
+        if (n.type() == pugi::node_pcdata) {
+            Nodo padre = n.parent();
+            if (!es(padre, "w:t") && !es(padre, "w:instrText") && !es(padre, "w:delText")
+                && QString::fromUtf8(n.value()).trimmed().isEmpty())
+                padre.remove_child(n);
         }
-        c = siguiente;
+        n = siguiente;
     }
 }
 
@@ -128,6 +130,22 @@ void EstadoDocumento::guarda(const QString& destino)
 {
     serializa();
     paquete.escribe(destino);
+}
+
+void EstadoDocumento::guardaParaImprimir(const QString& destino)
+{
+    serializa();
+    pugi::xml_document impreso;
+    impreso.reset(xml);
+    pugi::xml_document estilos;
+    if (paquete.contiene(QStringLiteral("word/styles.xml"))) {
+        const QByteArray& bytes = paquete.parte(QStringLiteral("word/styles.xml"));
+        estilos.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    }
+    motor::quitaSaltosSobrantes(impreso.child("w:document").child("w:body"), estilos);
+    Paquete copia = paquete;
+    copia.ponParte(QStringLiteral("word/document.xml"), textoXml(impreso));
+    copia.escribe(destino);
 }
 
 void EstadoDocumento::selecciona(Punto a, Punto b)
@@ -337,7 +355,7 @@ void CampoFormulario::setResult(const QString& texto)
         if (Nodo rPr = m_datos.parent().parent().child("w:rPr"))
             formato = copia.append_copy(rPr);
     for (Nodo r : quitar)
-        p.remove_child(r);
+        arbol::quitaHijo(p, r);
     if (texto.isEmpty())
         return;
     // Dentro del campo, los saltos de párrafo son saltos de línea.

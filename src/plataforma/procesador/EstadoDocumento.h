@@ -48,6 +48,10 @@ struct EstadoDocumento {
     // Pone al día el XML del documento en el paquete.
     void serializa();
     void guarda(const QString& destino);
+    // La copia que se imprime: como guarda, sin los saltos de página que solo
+    // darían hojas en blanco (motor::quitaSaltosSobrantes). El documento no
+    // cambia.
+    void guardaParaImprimir(const QString& destino);
 
     // Selección: coloca, normaliza (posiciones dentro de sus párrafos).
     void selecciona(motor::Punto inicio, motor::Punto fin);

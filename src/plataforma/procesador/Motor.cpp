@@ -1,5 +1,7 @@
 #include "Motor.h"
 
+#include "plataforma/xml/ArbolXml.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -270,7 +272,7 @@ Punto parteParrafo(const Punto& punto)
     if (Nodo pPr = p.child("w:pPr")) {
         q.append_copy(pPr);
         // La marca de sección va con el último párrafo de la sección.
-        pPr.remove_child("w:sectPr");
+        arbol::quitaHijo(pPr, pPr.child("w:sectPr"));
     }
     std::vector<Nodo> mover;
     for (Nodo c = corte; c; c = c.next_sibling())
@@ -310,7 +312,7 @@ void borraEnParrafo(Nodo p, int desde, int hasta)
         if (es(c, "w:r") || es(c, "w:proofErr"))
             quitar.push_back(c);
     for (Nodo c : quitar)
-        p.remove_child(c);
+        arbol::quitaHijo(p, c);
 }
 
 } // namespace
@@ -327,7 +329,7 @@ Punto borra(Punto a, Punto b)
         Nodo padre = a.p.parent();
         for (Nodo n = a.p.next_sibling(); n && n != b.p;) {
             const Nodo siguiente = n.next_sibling();
-            padre.remove_child(n);
+            arbol::quitaHijo(padre, n);
             n = siguiente;
         }
         std::vector<Nodo> mover;
@@ -336,7 +338,7 @@ Punto borra(Punto a, Punto b)
                 mover.push_back(c);
         for (Nodo c : mover)
             a.p.append_move(c);
-        padre.remove_child(b.p);
+        arbol::quitaHijo(padre, b.p);
     }
     return a;
 }
@@ -359,25 +361,32 @@ std::vector<Nodo> parrafos(Nodo raiz)
     return lista;
 }
 
+// Sin recursión: un documento hecho a mano con muchos niveles anidados no
+// debe agotar la pila.
 Nodo primerParrafo(Nodo n)
 {
-    if (es(n, "w:p"))
-        return n;
-    for (Nodo c = n.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
-            if (Nodo p = primerParrafo(c))
-                return p;
+    for (Nodo c = n; c; c = arbol::siguiente(c, n))
+        if (c.type() == pugi::node_element && es(c, "w:p"))
+            return c;
     return {};
 }
 
 Nodo ultimoParrafo(Nodo n)
 {
+    // En orden de documento al revés, el primer párrafo que se encuentra es el
+    // último; si está dentro de otro párrafo, cuenta el de fuera, igual que al
+    // buscar el primero.
     if (es(n, "w:p"))
         return n;
-    for (Nodo c = n.last_child(); c; c = c.previous_sibling())
-        if (c.type() == pugi::node_element)
-            if (Nodo p = ultimoParrafo(c))
-                return p;
+    for (Nodo c = arbol::ultimoDescendiente(n); c && c != n; c = arbol::anterior(c, n)) {
+        if (c.type() != pugi::node_element || !es(c, "w:p"))
+            continue;
+        Nodo exterior = c;
+        for (Nodo a = c.parent(); a && a != n; a = a.parent())
+            if (es(a, "w:p"))
+                exterior = a;
+        return exterior;
+    }
     return {};
 }
 

@@ -56,6 +56,16 @@ Punto escribe(Punto punto, const QString& texto, Nodo formato);
 // Borra el texto entre dos puntos (a antes que b) y devuelve a.
 Punto borra(Punto a, Punto b);
 
+// Para imprimir: los saltos de página que solo darían una hoja en blanco.
+// Un párrafo que empieza página por sí mismo (salto anterior directo o de su
+// estilo) cuando la hoja ya empezó con un salto de página y desde entonces
+// solo hay párrafos en blanco pierde su salto, y esos párrafos se quitan: así
+// la lista que llena justo su última hoja no deja una hoja en blanco antes
+// del apartado siguiente, que empieza arriba de su hoja como siempre. Un
+// salto de página tras el que ya no se ve nada hasta el final se quita con
+// los párrafos en blanco que lo siguen. Solo mira los párrafos del cuerpo.
+void quitaSaltosSobrantes(Nodo cuerpo, const pugi::xml_document& estilos);
+
 // Párrafos de un nodo en orden de documento.
 std::vector<Nodo> parrafos(Nodo raiz);
 Nodo primerParrafo(Nodo raiz);

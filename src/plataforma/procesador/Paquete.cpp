@@ -1,10 +1,9 @@
 #include "Paquete.h"
 
 #include "ErroresProcesador.h"
+#include "plataforma/nucleo/EscribeFichero.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <zip.h>
 
 namespace plataforma::procesador {
@@ -75,8 +74,9 @@ Paquete Paquete::lee(const QString& ruta)
 
 void Paquete::escribe(const QString& ruta) const
 {
-    // El zip se arma en memoria y se escribe con QSaveFile: un fallo a medias
-    // deja el documento anterior tal como estaba.
+    // El zip se arma en memoria y se escribe con EscribeFichero: un fallo a
+    // medias (disco lleno) deja el documento anterior tal como estaba y llega
+    // a quien guarda con el error del sistema.
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* destino = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -112,21 +112,18 @@ void Paquete::escribe(const QString& ruta) const
     }
 
     QByteArray bytes;
+    bool leido = false;
     zip_stat_t st;
     if (zip_source_stat(destino, &st) == 0 && zip_source_open(destino) == 0) {
         bytes.resize(static_cast<qsizetype>(st.size));
-        zip_source_read(destino, bytes.data(), st.size);
+        leido = zip_source_read(destino, bytes.data(), st.size) == static_cast<zip_int64_t>(st.size);
         zip_source_close(destino);
     }
     zip_source_free(destino);
-
-    QSaveFile fichero(ruta);
-    if (!fichero.open(QIODevice::WriteOnly))
-        throw errorProcesador(QFileInfo(QFileInfo(ruta).absolutePath()).isDir()
-                                  ? Err::PermisoDenegado
-                                  : Err::RutaNoEncontrada);
-    if (fichero.write(bytes) != bytes.size() || !fichero.commit())
+    if (!leido)
         throw errorProcesador(Err::ErrorEscritura);
+
+    EscribeFichero(ruta, bytes);
 }
 
 bool Paquete::contiene(const QString& nombre) const

@@ -2,6 +2,7 @@
 
 #include "ErroresProcesador.h"
 #include "EstadoDocumento.h"
+#include "plataforma/xml/ArbolXml.h"
 
 #include <cmath>
 
@@ -200,7 +201,7 @@ Punto vaciaSeleccion(EstadoDocumento& d, pugi::xml_document& copia, Nodo& format
                 quitar.push_back(c);
             }
             for (Nodo c : quitar)
-                tc.remove_child(c);
+                arbol::quitaHijo(tc, c);
         }
         return {primerParrafo(sel.celdas.front()), 0};
     }
@@ -346,12 +347,12 @@ void Celdas::Merge()
         for (Nodo p : parrafos(celdas[i]))
             if (longitudParrafo(p) > 0) {
                 if (primeraVacia) {
-                    primera.remove_child(primera.child("w:p"));
+                    arbol::quitaHijo(primera, primera.child("w:p"));
                     primeraVacia = false;
                 }
                 primera.append_move(p);
             }
-        celdas[i].parent().remove_child(celdas[i]);
+        arbol::quitaHijo(celdas[i].parent(), celdas[i]);
     }
     Nodo tcPr = hijo(primera, "w:tcPr");
     Nodo gs = hijo(tcPr, "w:gridSpan");

@@ -2,6 +2,7 @@
 
 #include "ErroresProcesador.h"
 #include "EstadoDocumento.h"
+#include "plataforma/xml/ArbolXml.h"
 
 #include <cmath>
 #include <cstring>
@@ -109,13 +110,13 @@ void vaciaCelda(Nodo tc)
                 if (!es(h, "w:pPr"))
                     dentro.push_back(h);
             for (Nodo h : dentro)
-                c.remove_child(h);
+                arbol::quitaHijo(c, h);
             continue;
         }
         quitar.push_back(c);
     }
     for (Nodo c : quitar)
-        tc.remove_child(c);
+        arbol::quitaHijo(tc, c);
     if (primero)
         tc.append_child("w:p");
 }
@@ -144,7 +145,7 @@ void Bordes::setEnable(bool activos)
 {
     m_estado->compruebaAbierto();
     Nodo tblPr = hijo(m_tabla, "w:tblPr");
-    tblPr.remove_child("w:tblBorders");
+    arbol::quitaHijo(tblPr, tblPr.child("w:tblBorders"));
     Nodo bordes = hijo(tblPr, "w:tblBorders");
     for (const char* lado : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
         Nodo b = bordes.append_child(lado);
@@ -173,7 +174,7 @@ void Fila::setHeight(double puntos)
 {
     m_estado->compruebaAbierto();
     if (puntos <= 0) {
-        m_fila.child("w:trPr").remove_child("w:trHeight");
+        arbol::quitaHijo(m_fila.child("w:trPr"), m_fila.child("w:trPr").child("w:trHeight"));
         return;
     }
     Nodo h = hijo(hijo(m_fila, "w:trPr"), "w:trHeight");
@@ -197,7 +198,7 @@ Fila Filas::Add()
         throw errorProcesador(Err::MiembroNoExiste);
     Nodo nueva = m_tabla.insert_copy_after(ultima, ultima);
     for (Nodo tc = nueva.child("w:tc"); tc; tc = tc.next_sibling("w:tc")) {
-        tc.child("w:tcPr").remove_child("w:vMerge");
+        arbol::quitaHijo(tc.child("w:tcPr"), tc.child("w:tcPr").child("w:vMerge"));
         vaciaCelda(tc);
     }
     return Fila(m_estado, nueva);
@@ -397,7 +398,7 @@ Tabla Tablas::Add(const Rango& rango, int filas, int columnas)
     pugi::xml_document modelo;
     Nodo pPr = modelo.append_copy(ancla.child("w:pPr"));
     for (const char* fuera : {"w:sectPr", "w:pageBreakBefore", "w:numPr"})
-        pPr.remove_child(fuera);
+        arbol::quitaHijo(pPr, pPr.child(fuera));
     for (int i = 0; i < filas; ++i) {
         Nodo tr = tbl.append_child("w:tr");
         for (int j = 0; j < columnas; ++j) {

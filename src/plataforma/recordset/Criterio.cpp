@@ -112,6 +112,11 @@ QRegularExpression patronComo(const QString& patron)
                                   | QRegularExpression::DotMatchesEverythingOption);
 }
 
+// Paréntesis anidados que se admiten. Los criterios del programa no pasan de
+// dos; el límite está para que un texto con miles de paréntesis sea un
+// criterio que no se entiende y no agote la pila del analizador.
+constexpr int kAnidamientoMaximo = 64;
+
 class Analizador {
 public:
     Analizador(const QString& texto, const Datos& datos)
@@ -151,8 +156,11 @@ private:
     std::unique_ptr<Nodo> factor()
     {
         if (actual().tipo == Pieza::Tipo::Abre) {
+            if (++m_anidamiento > kAnidamientoMaximo)
+                noSeEntiende();
             ++m_pos;
             auto dentro = expresion();
+            --m_anidamiento;
             if (actual().tipo != Pieza::Tipo::Cierra)
                 noSeEntiende();
             ++m_pos;
@@ -225,6 +233,7 @@ private:
 
     std::vector<Pieza> m_piezas;
     size_t m_pos = 0;
+    int m_anidamiento = 0;
     const Datos& m_datos;
 };
 

@@ -5,7 +5,7 @@
 // Gramática (las palabras clave, en cualquier caja):
 //   expresión   := término { OR término }
 //   término     := factor { AND factor }
-//   factor      := "(" expresión ")" | comparación
+//   factor      := "(" expresión ")" | comparación   (hasta 64 paréntesis anidados)
 //   comparación := campo operador valor
 //   operador    := = | <> | < | > | <= | >= | LIKE
 //   valor       := 'texto' (una comilla doblada dentro) | palabra sin comillas

@@ -65,15 +65,29 @@ private:
 };
 
 // Documento XML en memoria. Una carga que falla deja el documento vacío.
+//
+// Cada documento tiene una codificación, la misma para leer y para escribir:
+// la del fichero cargado (la marca de orden de bytes manda sobre la
+// declaración, salvo que lo que sigue a la marca no sea UTF-8 y la
+// declaración diga ISO-8859-1), la declarada en el texto de loadXML, o UTF-8
+// en un documento nuevo. save escribe en ella, con la declaración corregida
+// para que diga lo mismo.
 class DocumentoXml {
 public:
     DocumentoXml();
 
     bool load(const QString& ruta);
     bool loadXML(const QString& texto);
-    // Escribe a un temporario y lo renombra: nunca deja medio fichero.
-    // Respeta la codificación que declara el documento (ISO-8859-1 o UTF-8).
+    // Escribe el documento tal como está, sin sangrado, en su codificación.
+    // Lo que no cabe en ISO-8859-1 va como referencia de carácter. Antes de
+    // escribir se comprueba que lo escrito se lee igual; si no (un nombre de
+    // elemento que no cabe en la codificación) es el error 5 y no se escribe
+    // nada. La escritura es la de EscribeFichero: si falla, el fichero
+    // anterior queda entero y se lanza el error del sistema.
     void save(const QString& ruta) const;
+
+    // Copia independiente del documento, con su codificación.
+    DocumentoXml copia() const;
 
     NodoXml documentElement() const;
     ListaNodos selectNodes(const QString& consulta) const;
@@ -86,7 +100,11 @@ public:
 
 private:
     std::shared_ptr<pugi::xml_document> m_doc;
+    // pugi::xml_encoding con la que se leyó y se escribirá.
+    int m_codificacion;
+    bool m_marcaBytes = false;
     NodoXml raiz() const;
+    bool cargaBytes(const QByteArray& bytes);
 };
 
 } // namespace plataforma

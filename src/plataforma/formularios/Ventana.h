@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProxyStyle>
+#include <QString>
+
+class QWidget;
+
+namespace plataforma {
+
+// Ancho que necesita una ventana para que el gestor de ventanas muestre su
+// título entero, con el icono y los botones de la barra de título.
+int AnchoParaTitulo(const QString& titulo);
+
+// Deja la ventana con el ancho de su título (y lo sigue si el título cambia).
+// Con tamanoFijo, además, la ventana tiene el tamaño justo de su contenido
+// (que sigue cuando algo aparece o desaparece), no se puede agrandar ni
+// maximizar y su barra de título solo lleva el botón de cerrar.
+void AjustaVentana(QWidget& ventana, bool tamanoFijo);
+
+// Estilo de las ventanas del programa sobre el del escritorio: el botón que
+// tiene el foco lo muestra siempre, haya llegado el foco por teclado, por
+// ratón o por el programa, y el botón por defecto (el que pulsa Intro) lleva
+// un marco más oscuro.
+class EstiloVentanas : public QProxyStyle {
+public:
+    EstiloVentanas();
+    void drawControl(ControlElement elemento, const QStyleOption* opcion, QPainter* pintor,
+                     const QWidget* widget = nullptr) const override;
+};
+
+// Pone EstiloVentanas como estilo de la aplicación.
+void instalaEstiloVentanas();
+
+} // namespace plataforma
