@@ -36,6 +36,28 @@ private slots:
         QCOMPARE(terminador.veces(), 1);
     }
 
+    // Con un servicio instalado, el informe va a él en lugar de a la caja, y
+    // el programa termina igual.
+    void informeAUnServicioInstalado()
+    {
+        GuionMensajes guion; // ninguna caja
+        TerminadorPrueba terminador;
+        QList<std::pair<int, QString>> informes;
+        instalaServicioInformeError(
+            [&](const ErrorPrograma& error) { informes.append({error.numero(), error.descripcion()}); });
+        EjecutaEvento([] { throw ErrorPrograma(NumError::ObjetoNoEstablecido); });
+        instalaServicioInformeError({});
+        QCOMPARE(informes.size(), 1);
+        QCOMPARE(informes.first().first, 91);
+        QCOMPARE(informes.first().second, descripcionError(91));
+        QCOMPARE(terminador.veces(), 1);
+
+        // Sin servicio vuelve la caja.
+        guion.espera(QStringLiteral("Error en tiempo de ejecución '53':\n\nNo se ha encontrado el archivo"));
+        EjecutaEvento([] { throw ErrorPrograma(NumError::ArchivoNoEncontrado); });
+        QCOMPARE(terminador.veces(), 2);
+    }
+
     void terminarDentroDeUnEventoNoDaInforme()
     {
         GuionMensajes guion; // ninguna caja

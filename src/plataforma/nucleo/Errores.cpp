@@ -6,13 +6,29 @@
 
 namespace plataforma {
 
+namespace {
+ServicioInformeError& servicioInformeError()
+{
+    static ServicioInformeError servicio;
+    return servicio;
+}
+} // namespace
+
 void InformeError(const ErrorPrograma& error)
 {
-    MsgBox(QStringLiteral("Error en tiempo de ejecución '%1':\n\n%2")
-               .arg(error.numero())
-               .arg(error.descripcion()),
-           Botones::Aceptar, Icono::Critico);
+    if (const auto& servicio = servicioInformeError())
+        servicio(error);
+    else
+        MsgBox(QStringLiteral("Error en tiempo de ejecución '%1':\n\n%2")
+                   .arg(error.numero())
+                   .arg(error.descripcion()),
+               Botones::Aceptar, Icono::Critico);
     TerminaPrograma();
+}
+
+void instalaServicioInformeError(ServicioInformeError servicio)
+{
+    servicioInformeError() = std::move(servicio);
 }
 
 ErrorPrograma errorEnCurso()

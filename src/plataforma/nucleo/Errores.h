@@ -3,6 +3,7 @@
 #include "ErrorPrograma.h"
 #include "Terminador.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -11,6 +12,12 @@ namespace plataforma {
 // Informe de error del programa: una caja con el número y la descripción del
 // error y, a continuación, el fin del programa.
 [[noreturn]] void InformeError(const ErrorPrograma& error);
+
+// Quien da el informe en lugar de la caja: la herramienta que sigue guiones
+// lo escribe en su salida. El programa termina después igualmente. Una
+// función vacía repone la caja.
+using ServicioInformeError = std::function<void(const ErrorPrograma&)>;
+void instalaServicioInformeError(ServicioInformeError servicio);
 
 // Traduce cualquier excepción en curso a un ErrorPrograma (dentro de un catch).
 ErrorPrograma errorEnCurso();

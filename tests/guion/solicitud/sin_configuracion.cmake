@@ -1,0 +1,1 @@
+file(REMOVE ${PROGRAMA_COPIA}/conf.xml)

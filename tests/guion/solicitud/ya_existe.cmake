@@ -1,0 +1,1 @@
+file(TOUCH ${PROGRAMA_COPIA}/ficheros/temp/12345678Z_20101A2.doc)
