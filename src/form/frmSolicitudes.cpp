@@ -1,10 +1,15 @@
 #include "frmSolicitudes.h"
 
 #include "BusquedasPlazas.h"
+#include "BusquedasResultas.h"
+#include "CascadaVacantes.h"
 #include "ColumnasFormulario.h"
 #include "EleccionCuerpo.h"
 #include "GuardadoSolicitud.h"
+#include "ListasDatosPersonales.h"
 #include "MenuSolicitud.h"
+#include "PanelLista.h"
+#include "PanelPlazas.h"
 #include "ReglasCajas.h"
 #include "ReglasOpciones.h"
 #include "barcode/Barvekx.h"
@@ -112,6 +117,13 @@ frmSolicitudes::frmSolicitudes(QWidget* padre)
     construyeControles();
 
     m_busquedas = std::make_unique<BusquedasPlazas>(*this);
+    m_cascada = std::make_unique<CascadaVacantes>(*this, *m_busquedas);
+    m_busquedasResultas = std::make_unique<BusquedasResultas>(*this, *m_busquedas);
+    m_listasDatos = std::make_unique<ListasDatosPersonales>(*this);
+    m_panelVacantes = std::make_unique<PanelPlazas>(*this, *m_busquedas, PanelPlazas::Vacantes(*this));
+    m_panelResultas = std::make_unique<PanelPlazas>(*this, *m_busquedas, PanelPlazas::Resultas(*this));
+    m_panelCursos = std::make_unique<PanelLista>(PanelLista::Cursos(*this));
+    m_panelDocumentos = std::make_unique<PanelLista>(PanelLista::Documentos(*this));
     m_cuerpo = std::make_unique<EleccionCuerpo>(*this);
     m_opciones = std::make_unique<ReglasOpciones>(*this);
     m_cajas = std::make_unique<ReglasCajas>(*this);
@@ -200,6 +212,31 @@ void frmSolicitudes::SeleccionaPlazasRS()
 bool frmSolicitudes::ExisteSolicitud()
 {
     return m_cuerpo->ExisteSolicitud();
+}
+
+QString frmSolicitudes::ConstruyeFiltroPlazas(const QString& tipo) const
+{
+    return m_busquedas->ConstruyeFiltroPlazas(tipo);
+}
+
+void frmSolicitudes::LimpiaCurso()
+{
+    m_panelCursos->Limpia();
+}
+
+void frmSolicitudes::LimpiaVacante()
+{
+    m_panelVacantes->Limpia();
+}
+
+void frmSolicitudes::LimpiaResultas()
+{
+    m_panelResultas->Limpia();
+}
+
+void frmSolicitudes::LimpiaDocumento()
+{
+    m_panelDocumentos->Limpia();
 }
 
 bool frmSolicitudes::GuardaSolicitud(bool imprimir, bool borrador)

@@ -26,9 +26,14 @@ class Aplicacion;
 }
 
 class BusquedasPlazas;
+class BusquedasResultas;
+class CascadaVacantes;
 class EleccionCuerpo;
 class GuardadoSolicitud;
+class ListasDatosPersonales;
 class MenuSolicitud;
+class PanelLista;
+class PanelPlazas;
 class ReglasCajas;
 class ReglasOpciones;
 
@@ -67,6 +72,10 @@ public:
     qint16 modoVacante = 1;
     qint16 modoResultas = 1;
     qint16 modoDocumento = 1;
+    // Orden que tenía la plaza que se modifica; cada pestaña el suyo, así
+    // editar las dos a la vez no reordena plazas que nadie ha tocado.
+    qint16 ordenAnteriorVacante = 0;
+    qint16 ordenAnteriorResultas = 0;
     plataforma::RecordsetPtr rsZonasPref;
     plataforma::RecordsetPtr rsAreasForm;
     plataforma::RecordsetPtr rsAreasPrefForm;
@@ -82,6 +91,14 @@ public:
     void SeleccionaPlazasRS();
     // ¿Hay ya una solicitud guardada con el DNI, el Cuerpo y el Grupo del formulario?
     bool ExisteSolicitud();
+    // Filtro de las plazas disponibles de Vacantes ("V") o Resultas ("R"); "0" sin filtro.
+    QString ConstruyeFiltroPlazas(const QString& tipo) const;
+    // Dejan cada panel de entrada vacío y en modo nuevo (el menú las llama
+    // por su nombre).
+    Q_INVOKABLE void LimpiaCurso();
+    Q_INVOKABLE void LimpiaVacante();
+    Q_INVOKABLE void LimpiaResultas();
+    Q_INVOKABLE void LimpiaDocumento();
     // Guarda la solicitud y, si se pide, la imprime. true si quedó guardada;
     // si no, el usuario ya ha visto por qué.
     bool GuardaSolicitud(bool imprimir, bool borrador);
@@ -115,6 +132,13 @@ private:
     std::unique_ptr<ReglasCajas> m_cajas;
     std::unique_ptr<EleccionCuerpo> m_cuerpo;
     std::unique_ptr<BusquedasPlazas> m_busquedas;
+    std::unique_ptr<CascadaVacantes> m_cascada;
+    std::unique_ptr<BusquedasResultas> m_busquedasResultas;
+    std::unique_ptr<ListasDatosPersonales> m_listasDatos;
+    std::unique_ptr<PanelPlazas> m_panelVacantes;
+    std::unique_ptr<PanelPlazas> m_panelResultas;
+    std::unique_ptr<PanelLista> m_panelCursos;
+    std::unique_ptr<PanelLista> m_panelDocumentos;
     std::unique_ptr<GuardadoSolicitud> m_guardado;
     std::unique_ptr<MenuSolicitud> m_menuSolicitud;
 };

@@ -358,7 +358,7 @@ void TstPaginas::controles_data()
     fila("txtIdCurso", caja, 1, 32767, false);
     fila("txtCodVacante", caja, 2, 5, true);
     fila("txtOrdenVacante", caja, 2, 5, true);
-    fila("txtDemPlaza", caja, 2, 32767, true);
+    fila("txtDemPlaza", caja, 2, 50, true); // lo que cabe en Demarcacion
     fila("txtDescVacantes", caja, 2, 32767, false);
     fila("txtIdSolicitudVacantes", caja, 2, 32767, false);
     fila("txtCodResulta", caja, 3, 32767, true);

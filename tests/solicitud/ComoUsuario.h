@@ -33,7 +33,7 @@ inline void teclea(const QString& texto)
                           : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
                                         : 0;
         if (tecla && c.unicode() < 128)
-            QTest::keyClick(destino, Qt::Key(tecla), mod);
+            QTest::sendKeyEvent(QTest::Click, destino, Qt::Key(tecla), QString(c), mod);
         else
             QTest::keyClicks(destino, QString(c));
         QTest::qWait(0);
