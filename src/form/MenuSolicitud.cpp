@@ -51,14 +51,9 @@ void MenuSolicitud::mnuP_Click(qint16 Index)
     f.modoResultas = 1;
     f.modoVacante = 1;
     // Desde aquí, el paso que falla se abandona y se sigue con el siguiente.
-    // Las áreas de entrada de las listas se vacían por su nombre: viven con
-    // las listas, no con el menú.
-    for (const char* limpia : {"LimpiaResultas", "LimpiaVacante", "LimpiaCurso"})
-        Intenta([&] {
-            const QByteArray firma = QByteArray(limpia) + "()";
-            if (f.metaObject()->indexOfMethod(firma.constData()) < 0 || !QMetaObject::invokeMethod(&f, limpia))
-                throw ErrorPrograma(438, QStringLiteral("El objeto no acepta esta propiedad o método"));
-        });
+    Intenta([this] { f.LimpiaResultas(); });
+    Intenta([this] { f.LimpiaVacante(); });
+    Intenta([this] { f.LimpiaCurso(); });
     Intenta([this] { f.cursos.grdCursos->LimpiaSeleccion(); });
     Intenta([this] { f.resultas.grdResultas->LimpiaSeleccion(); });
     Intenta([this] { f.vacantes.grdVacantes->LimpiaSeleccion(); });

@@ -88,7 +88,10 @@ struct Pagina {
 inline QList<Pagina> paginas(const QString& pdf)
 {
     QTemporaryDir dir;
-    ejecuta(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+    // Los códigos van en el documento a 96 puntos por pulgada, un punto por
+    // módulo; a 384 cada módulo son 4 píxeles justos. Con otra resolución los
+    // módulos salen desiguales y el lector puede ver un símbolo de más.
+    ejecuta(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("384"), QStringLiteral("-gray"),
                                          QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("p"))});
     QStringList imagenes = QDir(dir.path()).entryList({QStringLiteral("p*.png")}, QDir::Files, QDir::Name);
     QList<Pagina> lista;

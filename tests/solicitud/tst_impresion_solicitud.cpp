@@ -181,6 +181,12 @@ private slots:
                 QCOMPARE(doc.celda(t, 1, 3), QStringLiteral("PUESTO DE TRABAJO"));
                 QCOMPARE(doc.celda(t, 2, 4), QStringLiteral("CONSEJERÍA"));
                 QCOMPARE(doc.celda(t, 2, 5), QStringLiteral("Localidad y Provincia"));
+                // Denominación, Consejería y Localidad, centradas en las dos rutinas.
+                for (int columna : {1, 3, 4, 5}) {
+                    doc.doc.Tables(t).Cell(3, columna).Select();
+                    QCOMPARE(doc.app->Selection().ParagraphFormat().Alignment(),
+                             columna == 1 ? procesador::Alineacion::Izquierda : procesador::Alineacion::Centro);
+                }
             }
             if (!hojasR.isEmpty())
                 QCOMPARE(doc.celda(t, 3, 1), QString::number(hojasR[i].desde));

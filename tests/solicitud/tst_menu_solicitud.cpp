@@ -304,8 +304,8 @@ private slots:
         QCOMPARE(contrasena.dnis, QStringList{QStringLiteral("12345678Z")});
     }
 
-    // Cada orden, también "Salir" y "Ayuda", deja las áreas de entrada de
-    // las listas en "nueva" y quita la selección de las tres rejillas.
+    // Cada orden, también "Salir" y "Ayuda", vacía las áreas de entrada de
+    // las listas, las deja en "nueva" y quita la selección de las tres rejillas.
     void cadaOrdenEmpiezaLimpiando_data()
     {
         QTest::addColumn<int>("indice");
@@ -329,6 +329,11 @@ private slots:
             QCOMPARE(g->NumFilasSeleccionadas(), 1);
         }
         f->modoCurso = f->modoVacante = f->modoResultas = f->modoDocumento = 2;
+        // Lo que se estaba escribiendo en las áreas de entrada se descarta.
+        const QList<QLineEdit*> entradas{f->vacantes.txtOrdenVacante, f->resultas.txtOrdenResultas,
+                                         f->cursos.txtCurso};
+        for (QLineEdit* caja : entradas)
+            caja->setText(QStringLiteral("7"));
         GuionMensajes guion;
         if (indice == 1000) {
             guion.espera(QStringLiteral("El campo Nombre es obligatorio"));
@@ -348,6 +353,8 @@ private slots:
         QCOMPARE(f->modoDocumento, 2);
         for (DataGrid* g : {f->vacantes.grdVacantes, f->resultas.grdResultas, f->cursos.grdCursos})
             QCOMPARE(g->NumFilasSeleccionadas(), 0);
+        for (QLineEdit* caja : entradas)
+            QCOMPARE(caja->text(), QString());
         QVERIFY(f->isVisible());
     }
 
