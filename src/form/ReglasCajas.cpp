@@ -4,6 +4,7 @@
 #include "frmSolicitudes.h"
 
 #include "general/ModGeneral.h"
+#include "general/PasoDNI.h"
 #include "plataforma/formularios/DataCombo.h"
 #include "plataforma/formularios/EventosControl.h"
 #include "plataforma/nucleo/MsgBox.h"
@@ -37,21 +38,6 @@ void descarta(QLineEdit& caja, const QString& caracteres)
         if (KeyAscii > 0 && KeyAscii < 0x10000 && caracteres.contains(QChar(KeyAscii)))
             KeyAscii = 0;
     };
-}
-
-// Teclas que escriben algo en la caja: no lo son las de mayúsculas, control,
-// alternativa, las flechas, inicio, fin ni el tabulador.
-bool teclaEscribe(int tecla)
-{
-    switch (tecla) {
-    case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Tab: case Qt::Key_Backtab:
-    case Qt::Key_CapsLock:
-        return false;
-    default:
-        return true;
-    }
 }
 
 void vuelveA(QLineEdit& caja)
@@ -138,12 +124,8 @@ void ReglasCajas::txtOrden_LostFocus(QLineEdit& caja)
 
 void ReglasCajas::txtDNI_KeyUp(int tecla)
 {
-    // Solo las teclas que escriben algo: al volver a un DNI completo con
-    // Mayús+Tab o las flechas no se salta otra vez.
-    if (!teclaEscribe(tecla))
-        return;
-    if (f.datos.txtDNI->text().size() == 9)
-        ModGeneral::EnviaTab();
+    // Un solo paso por caja llena, y nunca por una tecla que no escribe.
+    ModGeneral::PasaDNICompleto(*f.datos.txtDNI, tecla);
 }
 
 void ReglasCajas::txtDNI_LostFocus()

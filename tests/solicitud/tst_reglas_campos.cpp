@@ -1,6 +1,7 @@
 #include "ComoUsuario.h"
 #include "GuionMensajes.h"
 #include "ProgramaPrueba.h"
+#include "Teclas.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -222,6 +223,37 @@ private slots:
         QTest::keyClick(siguiente, Qt::Key_Backtab, Qt::ShiftModifier);
         QTest::qWait(0);
         QCOMPARE(QApplication::focusWidget(), dni);
+    }
+
+    // Con Mayús para la letra, en cualquier orden de sueltas, un solo paso.
+    void dniConMayusculas_data()
+    {
+        QTest::addColumn<QString>("secuencia");
+        QTest::addColumn<bool>("deprisa");
+        QTest::newRow("suelta la letra antes") << "12345678 +Mayus +Z -Z -Mayus" << false;
+        QTest::newRow("suelta Mayús antes") << "12345678 +Mayus +Z -Mayus -Z" << false;
+        QTest::newRow("lector rápido") << "12345678 +Mayus +Z -Mayus -Z" << true;
+        QTest::newRow("repetición") << "12345678 +Mayus +Z *+Z -Z -Mayus" << false;
+    }
+
+    void dniConMayusculas()
+    {
+        QFETCH(QString, secuencia);
+        QFETCH(bool, deprisa);
+        ProgramaPrueba programa;
+        frmSolicitudes* f = programa.abre();
+        QLineEdit* dni = f->datos.txtDNI;
+        dni->setEnabled(true);
+        dni->clear();
+        ComoUsuario::foco(*dni);
+        GuionMensajes guion;
+        teclas::Teclea(secuencia, deprisa);
+        QTest::qWait(0);
+        QCOMPARE(dni->text(), QStringLiteral("12345678Z"));
+        QWidget* siguiente = dni->nextInFocusChain();
+        while (siguiente && (!siguiente->isVisible() || !siguiente->isEnabled() || !(siguiente->focusPolicy() & Qt::TabFocus)))
+            siguiente = siguiente->nextInFocusChain();
+        QCOMPARE(QApplication::focusWidget(), siguiente);
     }
 
     void mascaraDeFechas()
