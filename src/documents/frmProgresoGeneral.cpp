@@ -1,4 +1,5 @@
 #include "frmProgresoGeneral.h"
+#include "general/IconoPrograma.h"
 #include "ui_frmProgresoGeneral.h"
 
 frmProgresoGeneral::frmProgresoGeneral(QWidget* padre)
@@ -6,6 +7,7 @@ frmProgresoGeneral::frmProgresoGeneral(QWidget* padre)
     , ui(std::make_unique<Ui::frmProgresoGeneral>())
 {
     ui->setupUi(this);
+    ModGeneral::PreparaVentana(*this, true);
     ui->prgBar->setRange(0, 100);
     ui->prgBar->setValue(0);
 }

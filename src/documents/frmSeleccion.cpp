@@ -1,4 +1,6 @@
 #include "frmSeleccion.h"
+#include "general/IconoPrograma.h"
+#include "plataforma/formularios/EventosControl.h"
 
 #include "ListaSolicitudes.h"
 #include "catalogues/CargaCombo.h"
@@ -45,10 +47,11 @@ frmSeleccion::frmSeleccion(std::function<void()> abreSolicitud, QWidget* padre)
     , m_abreSolicitud(std::move(abreSolicitud))
 {
     ui->setupUi(this);
+    ModGeneral::PreparaVentana(*this, true);
     setAttribute(Qt::WA_DeleteOnClose);
     ui->cboSolicitudes->SetColumnas(kColumnas);
     const auto boton = [this](QPushButton* b, void (frmSeleccion::*manejador)()) {
-        connect(b, &QPushButton::clicked, this, [this, manejador] { EjecutaEvento([=, this] { (this->*manejador)(); }); });
+        plataforma::AlPulsar(*b, *this, [this, manejador] { (this->*manejador)(); });
     };
     boton(ui->cmdCargar, &frmSeleccion::cmdCargar_Click);
     boton(ui->cmdNueva, &frmSeleccion::cmdNueva_Click);

@@ -1,4 +1,5 @@
 #include "PanelLista.h"
+#include "plataforma/formularios/EventosControl.h"
 
 #include "SiguienteId.h"
 #include "frmSolicitudes.h"
@@ -13,7 +14,6 @@
 
 using namespace ModCargaFicheros;
 using plataforma::Botones;
-using plataforma::EjecutaEvento;
 using plataforma::Icono;
 using plataforma::Intenta;
 using plataforma::MsgBox;
@@ -70,8 +70,7 @@ PanelLista::PanelLista(Gemelo gemelo)
     : g(std::move(gemelo))
 {
     const auto pulsa = [this](QPushButton* boton, void (PanelLista::*manejador)()) {
-        connect(boton, &QPushButton::clicked, this,
-                [this, manejador] { EjecutaEvento([&] { (this->*manejador)(); }); });
+        plataforma::AlPulsar(*boton, *this, [this, manejador] { (this->*manejador)(); });
     };
     pulsa(g.aceptar, &PanelLista::cmdAceptar_Click);
     pulsa(g.cancelar, &PanelLista::cmdCancelar_Click);

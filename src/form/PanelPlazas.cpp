@@ -21,7 +21,6 @@
 
 using namespace ModCargaFicheros;
 using plataforma::Botones;
-using plataforma::EjecutaEvento;
 using plataforma::Icono;
 using plataforma::Intenta;
 using plataforma::MsgBox;
@@ -68,8 +67,7 @@ PanelPlazas::PanelPlazas(frmSolicitudes& formulario, BusquedasPlazas& busquedas,
     , g(std::move(gemelo))
 {
     const auto pulsa = [this](QPushButton* boton, void (PanelPlazas::*manejador)()) {
-        connect(boton, &QPushButton::clicked, this,
-                [this, manejador] { EjecutaEvento([&] { (this->*manejador)(); }); });
+        plataforma::AlPulsar(*boton, *this, [this, manejador] { (this->*manejador)(); });
     };
     pulsa(g.aceptar, &PanelPlazas::cmdAceptar_Click);
     pulsa(g.cancelar, &PanelPlazas::cmdCancelar_Click);

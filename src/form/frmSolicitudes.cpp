@@ -1,4 +1,5 @@
 #include "frmSolicitudes.h"
+#include "general/IconoPrograma.h"
 
 #include "BusquedasPlazas.h"
 #include "BusquedasResultas.h"
@@ -98,6 +99,7 @@ frmSolicitudes::frmSolicitudes(QWidget* padre)
     pagina(documentos, QStringLiteral("PaginaDocumentos"));
     setCentralWidget(m_tabPrincipal);
     construyeMenu();
+    ModGeneral::PreparaVentana(*this, false);
 
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setInterval(10000);

@@ -1,4 +1,5 @@
 #include "frmProgreso.h"
+#include "plataforma/formularios/EventosControl.h"
 #include "ui_frmProgreso.h"
 
 #include "catalogues/CargaCatalogos.h"
@@ -46,7 +47,7 @@ frmProgreso::frmProgreso(QWidget* padre)
 {
     ui->setupUi(this);
     ModGeneral::PreparaVentana(*this, true);
-    connect(ui->cmdContinuar, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdContinuar_Click(); }); });
+    plataforma::AlPulsar(*ui->cmdContinuar, *this, [this] { cmdContinuar_Click(); });
 }
 
 frmProgreso::~frmProgreso() = default;

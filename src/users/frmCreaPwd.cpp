@@ -1,4 +1,5 @@
 #include "frmCreaPwd.h"
+#include "plataforma/formularios/EventosControl.h"
 
 #include "Iconos.h"
 #include "Validacion.h"
@@ -18,8 +19,7 @@ frmCreaPwd::frmCreaPwd(QWidget* padre)
     ui->setupUi(this);
     ModGeneral::PreparaVentana(*this, true);
     txtPwd = {ui->txtPwd_0, ui->txtPwd_1};
-    connect(ui->cmdAceptar, &QPushButton::clicked, this,
-            [this] { plataforma::EjecutaEvento([this] { cmdAceptar_Click(); }); });
+    plataforma::AlPulsar(*ui->cmdAceptar, *this, [this] { cmdAceptar_Click(); });
 }
 
 frmCreaPwd::~frmCreaPwd() = default;

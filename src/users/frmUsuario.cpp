@@ -16,7 +16,6 @@
 
 using plataforma::EventosControl;
 using plataforma::Botones;
-using plataforma::EjecutaEvento;
 using plataforma::Icono;
 
 frmUsuario::frmUsuario(const QString& carpetaPrograma, QWidget* padre)
@@ -33,9 +32,9 @@ frmUsuario::frmUsuario(const QString& carpetaPrograma, QWidget* padre)
     dni.KeyPress = [this](int& KeyAscii) { txtDNI_KeyPress(KeyAscii); };
     dni.KeyUp = [this](int KeyCode, Qt::KeyboardModifiers) { txtDNI_KeyUp(KeyCode); };
     dni.LostFocus = [this] { txtDNI_LostFocus(); };
-    connect(ui->cmdAceptarDNI, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdAceptarDNI_Click(); }); });
-    connect(ui->cmdAceptarPwd, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdAceptarPwd_Click(); }); });
-    connect(ui->cmdSalir, &QPushButton::clicked, this, [this] { EjecutaEvento([this] { cmdSalir_Click(); }); });
+    plataforma::AlPulsar(*ui->cmdAceptarDNI, *this, [this] { cmdAceptarDNI_Click(); });
+    plataforma::AlPulsar(*ui->cmdAceptarPwd, *this, [this] { cmdAceptarPwd_Click(); });
+    plataforma::AlPulsar(*ui->cmdSalir, *this, [this] { cmdSalir_Click(); });
 
     m_almacenCargado = Validacion::CargaUsuarios(QDir(carpetaPrograma).filePath(QStringLiteral("usuarios.xml")));
 }

@@ -5,6 +5,7 @@
 // PDF, y cada página de un PDF con su texto y el código de barras que lleva.
 
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -62,6 +63,15 @@ inline QString carpetaSalida()
     return salida;
 }
 
+inline bool terminado(const QString& pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 5)
+        return false;
+    f.seek(std::max<qint64>(0, f.size() - 1024));
+    return f.readAll().contains("%%EOF");
+}
+
 // El PDF cuyo nombre lleva la marca, cuando cups-pdf ha acabado de escribirlo.
 inline QString esperaPdf(const QString& marca)
 {
@@ -71,7 +81,9 @@ inline QString esperaPdf(const QString& marca)
     while (!limite.hasExpired()) {
         for (const QFileInfo& f : salida.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
             if (f.fileName().contains(marca) && f.size() > 0) {
-                if (f.size() == tamano)
+                // Con la máquina cargada cups-pdf puede pararse a medio
+                // escribir: el PDF está entero cuando acaba en %%EOF.
+                if (f.size() == tamano && terminado(f.absoluteFilePath()))
                     return f.absoluteFilePath();
                 tamano = f.size();
             }

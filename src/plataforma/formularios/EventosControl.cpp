@@ -1,5 +1,7 @@
 #include "EventosControl.h"
 
+#include <QAbstractButton>
+
 #include "plataforma/nucleo/Errores.h"
 
 #include <QApplication>
@@ -179,6 +181,12 @@ bool EventosControl::perdidaDeFoco(QWidget& control, QEvent& evento)
     if (caja && razon == Qt::MouseFocusReason && QApplication::focusWidget() == caja)
         new AnulaClic;
     return true;
+}
+
+void AlPulsar(QAbstractButton& boton, QObject& contexto, std::function<void()> manejador)
+{
+    QObject::connect(&boton, &QAbstractButton::clicked, &contexto,
+                     [manejador = std::move(manejador)] { EjecutaEvento(manejador); });
 }
 
 } // namespace plataforma

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <functional>
 
+class QAbstractButton;
 class QKeyEvent;
 class QWidget;
 
@@ -52,5 +53,9 @@ private:
 
     bool m_reenviando = false;
 };
+
+// Click de un botón: el manejador corre dentro de EjecutaEvento mientras viva
+// el contexto.
+void AlPulsar(QAbstractButton& boton, QObject& contexto, std::function<void()> manejador);
 
 } // namespace plataforma
