@@ -20,8 +20,17 @@ respuestas = os.fdopen(os.dup(1), "w", encoding="utf-8")
 os.dup2(2, 1)
 
 
+oficina = None
+
+
 def termina(*_):
-    raise SystemExit(0)
+    # Muere quien nos lanzó (o nos lo piden): LibreOffice fuera ya, sin esperar.
+    if oficina is not None and oficina.proceso is not None:
+        try:
+            os.killpg(oficina.proceso.pid, signal.SIGKILL)
+        except OSError:
+            pass
+    os._exit(0)
 
 
 signal.signal(signal.SIGTERM, termina)
@@ -113,13 +122,13 @@ class Oficina:
     def para(self):
         if self.proceso is None:
             return
-        if self.proceso.poll() is None:
+        if self.proceso.poll() is None and self.escritorio is not None:
             try:
                 self.escritorio.terminate()
             except Exception:
                 pass
             try:
-                self.proceso.wait(10)
+                self.proceso.wait(5)
             except subprocess.TimeoutExpired:
                 pass
         # El lanzador y LibreOffice comparten grupo: no queda ninguno.
@@ -169,6 +178,7 @@ def contesta(respuesta):
 
 
 def principal():
+    global oficina
     oficina = Oficina(sys.argv[1], sys.argv[2])
     contesta({"listo": True})
     try:
