@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QUuid>
 
+#include <csignal>
 #include <pwd.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 using namespace plataforma::procesador;
@@ -47,6 +49,75 @@ QString carpetaCupsPdf()
     salida.replace(QLatin1String("${HOME}"), QFile::decodeName(cuenta->pw_dir));
     salida.replace(QLatin1String("${USER}"), QFile::decodeName(cuenta->pw_name));
     return salida;
+}
+
+// Por qué no se puede imprimir de verdad aquí; vacío si el destino
+// predeterminado es una cola PDF (nunca se imprime en una impresora de verdad).
+QString sinColaPdf()
+{
+    for (const char* programa : {"soffice", "lp", "lpstat", "pdftotext"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty())
+            return QStringLiteral("Faltan LibreOffice, CUPS o pdftotext");
+    const auto destino = QRegularExpression(QStringLiteral("system default destination: (\\S+)"))
+                             .match(ejecuta(QStringLiteral("lpstat"), {QStringLiteral("-d")}));
+    if (!destino.hasMatch()
+        || !ejecuta(QStringLiteral("lpstat"), {QStringLiteral("-v"), destino.captured(1)})
+                .contains(QLatin1String("cups-pdf:")))
+        return QStringLiteral("El destino predeterminado no es una cola de cups-pdf (scripts/cups-pruebas.sh)");
+    return {};
+}
+
+// Imprime la plantilla con una marca en el nombre del archivo y en un campo.
+void imprimeConMarca(const QString& marca, bool segundoPlano)
+{
+    QTemporaryDir dir;
+    auto app = Aplicacion::Nueva();
+    Documento doc = app->Documents().Add(
+        QStringLiteral(ORMEDAL_CARPETA_PROGRAMA "/ficheros/DOT_11111/PlantillaWXP.dot"));
+    doc.SaveAs(dir.filePath(QStringLiteral("Impresion%1.doc").arg(marca)));
+    doc.FormFields(QStringLiteral("NOMBRE")).setResult(QStringLiteral("Prueba %1").arg(marca));
+    app->PrintOut(segundoPlano);
+    esperaImpresiones();
+    doc.Close();
+    app->Quit();
+}
+
+// El texto del PDF que cups-pdf deja para el trabajo con la marca; vacío si no llega.
+QString textoImpreso(const QString& marca)
+{
+    // cups-pdf escribe el PDF por su cuenta, un poco después de aceptar el trabajo.
+    const QDir salida(carpetaCupsPdf());
+    QDeadlineTimer limite(120000);
+    QString pdf;
+    while (pdf.isEmpty() && !limite.hasExpired()) {
+        for (const QFileInfo& f : salida.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+            if (f.fileName().contains(marca) && f.size() > 0)
+                pdf = f.absoluteFilePath();
+        if (pdf.isEmpty())
+            QThread::msleep(250);
+    }
+    if (pdf.isEmpty())
+        return {};
+    QThread::msleep(500);
+    const QString texto = ejecuta(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QFile::remove(pdf);
+    return texto;
+}
+
+// Vivo: existe y no es un proceso acabado a la espera de su padre.
+bool procesoVivo(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray campos = stat.readAll();
+    const qsizetype fin = campos.lastIndexOf(')');
+    return fin >= 0 && campos.mid(fin + 2, 1) != "Z";
+}
+
+QString nuevaMarca()
+{
+    return QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 } // namespace
@@ -98,48 +169,50 @@ private slots:
 
     void trabajoRealEnLaColaPdf()
     {
-        for (const char* programa : {"soffice", "lp", "lpstat", "pdftotext"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty())
-                QSKIP("Faltan LibreOffice, CUPS o pdftotext");
-        // Solo se imprime si el destino predeterminado es una cola PDF: nunca
-        // en una impresora de verdad.
-        const auto destino = QRegularExpression(QStringLiteral("system default destination: (\\S+)"))
-                                 .match(ejecuta(QStringLiteral("lpstat"), {QStringLiteral("-d")}));
-        if (!destino.hasMatch()
-            || !ejecuta(QStringLiteral("lpstat"), {QStringLiteral("-v"), destino.captured(1)})
-                    .contains(QLatin1String("cups-pdf:")))
-            QSKIP("El destino predeterminado no es una cola de cups-pdf (scripts/cups-pruebas.sh)");
-
+        if (const QString motivo = sinColaPdf(); !motivo.isEmpty())
+            QSKIP(qPrintable(motivo));
         instalaServicioProcesador({});
-        QTemporaryDir dir;
-        const QString marca = QUuid::createUuid().toString(QUuid::Id128).left(12);
-        auto app = Aplicacion::Nueva();
-        Documento doc = app->Documents().Add(
-            QStringLiteral(ORMEDAL_CARPETA_PROGRAMA "/ficheros/DOT_11111/PlantillaWXP.dot"));
-        doc.SaveAs(dir.filePath(QStringLiteral("Impresion%1.doc").arg(marca)));
-        doc.FormFields(QStringLiteral("NOMBRE")).setResult(QStringLiteral("Prueba %1").arg(marca));
-        app->PrintOut(true);
-        esperaImpresiones();
-        doc.Close();
-        app->Quit();
-
-        // cups-pdf escribe el PDF por su cuenta, un poco después de aceptar el trabajo.
-        const QDir salida(carpetaCupsPdf());
-        QDeadlineTimer limite(120000);
-        QString pdf;
-        while (pdf.isEmpty() && !limite.hasExpired()) {
-            for (const QFileInfo& f : salida.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-                if (f.fileName().contains(marca) && f.size() > 0)
-                    pdf = f.absoluteFilePath();
-            if (pdf.isEmpty())
-                QThread::msleep(250);
-        }
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("ningún PDF en ") + salida.path()));
-        QThread::msleep(500);
-        const QString texto = ejecuta(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QFile::remove(pdf);
+        const QString marca = nuevaMarca();
+        imprimeConMarca(marca, true);
+        const QString texto = textoImpreso(marca);
+        QVERIFY2(!texto.isEmpty(), qPrintable(QStringLiteral("ningún PDF en ") + carpetaCupsPdf()));
         QVERIFY(texto.contains(QStringLiteral("Prueba %1").arg(marca)));
         QVERIFY(texto.contains(QStringLiteral("Solicitud de participación")));
+    }
+
+    // Las impresiones de una ejecución usan el mismo LibreOffice; si muere
+    // entre dos, la siguiente arranca otro y el trabajo llega igual; al
+    // cerrarlo no queda ningún proceso.
+    void mismoLibreOfficeEntreImpresionesYRearranqueSiMuere()
+    {
+        if (const QString motivo = sinColaPdf(); !motivo.isEmpty())
+            QSKIP(qPrintable(motivo));
+        instalaServicioProcesador({});
+        const QString primera = nuevaMarca();
+        imprimeConMarca(primera, true);
+        const qint64 pid = ServicioLibreOffice::pidProcesador();
+        if (pid == 0)
+            QSKIP("Sin el puente UNO de Python (python3-uno): cada impresión arranca LibreOffice");
+        QVERIFY(procesoVivo(pid));
+        const QString segunda = nuevaMarca();
+        imprimeConMarca(segunda, true);
+        QCOMPARE(ServicioLibreOffice::pidProcesador(), pid);
+
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(!procesoVivo(pid), 10000);
+        // En primer plano: un fallo llegaría aquí como excepción.
+        const QString tercera = nuevaMarca();
+        imprimeConMarca(tercera, false);
+        const qint64 otro = ServicioLibreOffice::pidProcesador();
+        QVERIFY(otro != 0 && otro != pid);
+        QVERIFY(procesoVivo(otro));
+
+        for (const QString& marca : {primera, segunda, tercera})
+            QVERIFY2(textoImpreso(marca).contains(QStringLiteral("Prueba %1").arg(marca)), qPrintable(marca));
+
+        ServicioLibreOffice::cierraProcesador();
+        QCOMPARE(ServicioLibreOffice::pidProcesador(), 0);
+        QVERIFY(!procesoVivo(otro));
     }
 };
 

@@ -1,16 +1,26 @@
 #include "ServicioProcesador.h"
 
 #include "ErroresProcesador.h"
+#include "conversor_py.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutexLocker>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace plataforma::procesador {
 
@@ -63,6 +73,222 @@ Salida ejecuta(const QString& programa, const QStringList& argumentos, int segun
     s.errores = QString::fromLocal8Bit(proceso.readAllStandardError()).trimmed();
     s.bien = proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0;
     return s;
+}
+
+// Lee una línea completa de la salida de un proceso; vacía si acaba o no contesta a tiempo.
+QByteArray leeLinea(QProcess& proceso, int milisegundos)
+{
+    QDeadlineTimer limite(milisegundos);
+    while (!proceso.canReadLine()) {
+        if (limite.hasExpired())
+            return {};
+        if (!proceso.waitForReadyRead(int(qMin<qint64>(limite.remainingTime(), 1000)))
+            && proceso.state() != QProcess::Running && !proceso.canReadLine())
+            return {};
+    }
+    return proceso.readLine().trimmed();
+}
+
+// Un LibreOffice que se arranca en la primera conversión y sigue abierto hasta
+// el final de la ejecución, manejado a través de UNO por conversor.py (lanzado
+// con el Python del sistema). Un QProcess pertenece al hilo que lo crea: el del
+// conversor vive en un hilo propio y las conversiones de cualquier hilo se le
+// pasan de una en una.
+class ConversorPermanente {
+public:
+    enum class Resultado { Hecho, Fallo, NoDisponible };
+
+    static ConversorPermanente& instancia();
+    ~ConversorPermanente() { termina(); }
+
+    // NoDisponible: no hay Python con el puente UNO; se convierte como antes.
+    Resultado convierte(const QString& documento, const QString& pdf, QString& error);
+    qint64 pid() const { return m_pid; }
+    // Cierra el conversor y su LibreOffice; la siguiente conversión los vuelve a abrir.
+    void termina();
+
+private:
+    struct Peticion {
+        QString documento;
+        QString pdf;
+        bool hecha = false;
+        Resultado resultado = Resultado::Fallo;
+        QString error;
+    };
+
+    void bucle();
+    void atiende(std::unique_ptr<QProcess>& ayudante, const QTemporaryDir& perfil, Peticion& p);
+    std::unique_ptr<QProcess> arrancaAyudante(const QTemporaryDir& perfil);
+    void cierra(std::unique_ptr<QProcess>& ayudante);
+
+    std::mutex m_uso; // una conversión cada vez
+    std::mutex m_mutex;
+    std::condition_variable m_cambio;
+    Peticion* m_peticion = nullptr;
+    bool m_fin = false;
+    bool m_noDisponible = false;
+    std::atomic<qint64> m_pid{0};
+    std::unique_ptr<QThread> m_hilo;
+};
+
+ConversorPermanente& ConversorPermanente::instancia()
+{
+    static ConversorPermanente conversor;
+    static std::once_flag registrado;
+    // LibreOffice se cierra con el programa, nunca queda abierto.
+    std::call_once(registrado, [] {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        auto registra = [app] {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { instancia().termina(); },
+                             Qt::DirectConnection);
+            qAddPostRoutine([] { instancia().termina(); });
+        };
+        if (QThread::currentThread() == app->thread())
+            registra();
+        else
+            QMetaObject::invokeMethod(app, registra, Qt::QueuedConnection);
+    });
+    return conversor;
+}
+
+ConversorPermanente::Resultado ConversorPermanente::convierte(const QString& documento, const QString& pdf,
+                                                              QString& error)
+{
+    std::lock_guard uso(m_uso);
+    std::unique_lock bloqueo(m_mutex);
+    if (m_noDisponible)
+        return Resultado::NoDisponible;
+    if (!m_hilo) {
+        m_fin = false;
+        m_hilo.reset(QThread::create([this] { bucle(); }));
+        m_hilo->start();
+    }
+    Peticion p;
+    p.documento = documento;
+    p.pdf = pdf;
+    m_peticion = &p;
+    m_cambio.notify_all();
+    m_cambio.wait(bloqueo, [&p] { return p.hecha; });
+    error = p.error;
+    return p.resultado;
+}
+
+void ConversorPermanente::termina()
+{
+    std::lock_guard uso(m_uso);
+    {
+        std::lock_guard bloqueo(m_mutex);
+        m_fin = true;
+    }
+    m_cambio.notify_all();
+    if (m_hilo) {
+        m_hilo->wait();
+        m_hilo.reset();
+    }
+    m_pid = 0;
+}
+
+void ConversorPermanente::bucle()
+{
+    std::unique_ptr<QProcess> ayudante;
+    const QTemporaryDir perfil;
+    for (;;) {
+        Peticion* p = nullptr;
+        {
+            std::unique_lock bloqueo(m_mutex);
+            m_cambio.wait(bloqueo, [this] { return m_fin || m_peticion; });
+            if (!m_peticion)
+                break;
+            p = m_peticion;
+        }
+        atiende(ayudante, perfil, *p);
+        {
+            std::lock_guard bloqueo(m_mutex);
+            m_peticion = nullptr;
+            p->hecha = true;
+        }
+        m_cambio.notify_all();
+    }
+    cierra(ayudante);
+}
+
+void ConversorPermanente::atiende(std::unique_ptr<QProcess>& ayudante, const QTemporaryDir& perfil, Peticion& p)
+{
+    const QByteArray peticion
+        = QJsonDocument(QJsonObject{{QStringLiteral("documento"), p.documento}, {QStringLiteral("pdf"), p.pdf}})
+              .toJson(QJsonDocument::Compact)
+          + '\n';
+    // Si el conversor muere a media petición, se arranca otro y se repite.
+    for (int intento = 0; intento < 2; ++intento) {
+        if (!ayudante || ayudante->state() != QProcess::Running) {
+            cierra(ayudante);
+            ayudante = arrancaAyudante(perfil);
+            if (!ayudante) {
+                std::lock_guard bloqueo(m_mutex);
+                m_noDisponible = true;
+                p.resultado = Resultado::NoDisponible;
+                return;
+            }
+        }
+        ayudante->write(peticion);
+        ayudante->waitForBytesWritten(10000);
+        const QByteArray linea = leeLinea(*ayudante, 300000);
+        if (linea.isEmpty()) {
+            cierra(ayudante);
+            continue;
+        }
+        const QJsonObject respuesta = QJsonDocument::fromJson(linea).object();
+        if (respuesta.value(QStringLiteral("bien")).toBool()) {
+            m_pid = respuesta.value(QStringLiteral("pid")).toInteger();
+            p.resultado = Resultado::Hecho;
+        } else {
+            p.resultado = Resultado::Fallo;
+            p.error = respuesta.value(QStringLiteral("error")).toString();
+        }
+        return;
+    }
+    p.resultado = Resultado::Fallo;
+    p.error = QStringLiteral("LibreOffice no contesta.");
+}
+
+std::unique_ptr<QProcess> ConversorPermanente::arrancaAyudante(const QTemporaryDir& perfil)
+{
+    const QString programa = soffice();
+    if (programa.isEmpty() || !perfil.isValid())
+        return {};
+    // El puente UNO (python3-uno) está en el Python del sistema, no en otros que haya en PATH.
+    QStringList pythons;
+    for (const QString& candidato : {QStringLiteral("/usr/bin/python3"),
+                                     QStandardPaths::findExecutable(QStringLiteral("python3"))})
+        if (!candidato.isEmpty() && QFileInfo(candidato).isExecutable() && !pythons.contains(candidato))
+            pythons.append(candidato);
+    for (const QString& python : pythons) {
+        auto proceso = std::make_unique<QProcess>();
+        proceso->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proceso->start(python, {QStringLiteral("-c"), QString::fromUtf8(textoConversorPy), programa,
+                                QUrl::fromLocalFile(perfil.path()).toString()});
+        if (proceso->waitForStarted(10000) && leeLinea(*proceso, 30000).contains("listo"))
+            return proceso;
+        proceso->kill();
+        proceso->waitForFinished(5000);
+    }
+    return {};
+}
+
+void ConversorPermanente::cierra(std::unique_ptr<QProcess>& ayudante)
+{
+    m_pid = 0;
+    if (!ayudante)
+        return;
+    // Sin entrada, el conversor cierra LibreOffice y termina.
+    ayudante->closeWriteChannel();
+    if (!ayudante->waitForFinished(30000)) {
+        ayudante->kill();
+        ayudante->waitForFinished(5000);
+    }
+    ayudante.reset();
 }
 
 } // namespace
@@ -125,7 +351,41 @@ void ServicioLibreOffice::compruebaImpresion()
                               QStringLiteral("No hay ninguna impresora predeterminada."));
 }
 
+qint64 ServicioLibreOffice::pidProcesador()
+{
+    return ConversorPermanente::instancia().pid();
+}
+
+void ServicioLibreOffice::cierraProcesador()
+{
+    ConversorPermanente::instancia().termina();
+}
+
 QString ServicioLibreOffice::convierteAPdf(const QString& documento, const QString& carpeta)
+{
+    const QString pdf = QDir(carpeta).filePath(QFileInfo(documento).completeBaseName()
+                                               + QStringLiteral(".pdf"));
+    if (soffice().isEmpty())
+        throw errorProcesador(Err::NoSePuedeIniciar);
+    // Con el LibreOffice que sigue abierto, si se puede.
+    QString error;
+    switch (ConversorPermanente::instancia().convierte(documento, pdf, error)) {
+    case ConversorPermanente::Resultado::Hecho:
+        if (QFileInfo::exists(pdf))
+            return pdf;
+        [[fallthrough]];
+    case ConversorPermanente::Resultado::Fallo:
+        throw errorProcesador(Err::ErrorImpresion,
+                              QStringLiteral("No se ha podido preparar el documento para imprimir. %1")
+                                  .arg(error)
+                                  .trimmed());
+    case ConversorPermanente::Resultado::NoDisponible:
+        break;
+    }
+    return convierteUnaVez(documento, carpeta);
+}
+
+QString ServicioLibreOffice::convierteUnaVez(const QString& documento, const QString& carpeta)
 {
     // Un perfil propio para toda la ejecución: con el del usuario, un
     // LibreOffice abierto en el escritorio se quedaría con la conversión.

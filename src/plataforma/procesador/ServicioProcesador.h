@@ -46,7 +46,16 @@ public:
     void muestra(const QString& documento) override;
 
     // Convierte un documento a PDF en la carpeta dada; devuelve la ruta del PDF.
+    // Usa un LibreOffice que se arranca en la primera conversión y sigue
+    // abierto hasta el final del programa (se vuelve a arrancar si muere); sin
+    // Python con el puente UNO, un LibreOffice nuevo en cada conversión.
     static QString convierteAPdf(const QString& documento, const QString& carpeta);
+    // Con un LibreOffice nuevo que acaba al convertir.
+    static QString convierteUnaVez(const QString& documento, const QString& carpeta);
+    // El proceso del LibreOffice abierto para convertir; 0 si no hay ninguno.
+    static qint64 pidProcesador();
+    // Cierra ese LibreOffice (también se cierra solo al acabar el programa).
+    static void cierraProcesador();
 };
 
 // Para las pruebas: guarda lo que se imprime y se muestra, sin procesador ni impresora.

@@ -1,0 +1,198 @@
+# Convierte documentos a PDF con un LibreOffice que sigue abierto entre
+# peticiones, a través de su puente UNO por un tubo local con nombre único.
+#
+# Uso: python3 conversor.py RUTA_SOFFICE URL_PERFIL
+# Al arrancar escribe {"listo": true}. Después lee una petición por línea,
+# {"documento": RUTA, "pdf": RUTA}, y contesta una línea:
+# {"bien": true, "pid": PID} o {"bien": false, "error": TEXTO}.
+# Al cerrarse su entrada (o al morir el programa que lo lanzó) cierra el
+# LibreOffice: nunca queda abierto.
+import ctypes
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+# La salida es solo para las respuestas: lo que escriba cualquier otro va a errores.
+respuestas = os.fdopen(os.dup(1), "w", encoding="utf-8")
+os.dup2(2, 1)
+
+
+oficina = None
+
+
+def termina(*_):
+    # Muere quien nos lanzó (o nos lo piden): LibreOffice fuera ya, sin esperar.
+    if oficina is not None and oficina.proceso is not None:
+        try:
+            os.killpg(oficina.proceso.pid, signal.SIGKILL)
+        except OSError:
+            pass
+    os._exit(0)
+
+
+signal.signal(signal.SIGTERM, termina)
+try:
+    # PR_SET_PDEATHSIG: si muere quien nos lanzó, nos llega SIGTERM.
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM, 0, 0, 0)
+except Exception:
+    pass
+
+try:
+    import uno
+    from com.sun.star.beans import PropertyValue
+    from com.sun.star.connection import NoConnectException
+except ImportError as e:
+    print("Sin el puente UNO de Python: %s" % e, file=sys.stderr)
+    sys.exit(3)
+
+
+def propiedad(nombre, valor):
+    p = PropertyValue()
+    p.Name = nombre
+    p.Value = valor
+    return p
+
+
+def hijo_oficina(pid):
+    """El proceso que hace el trabajo: soffice.bin, hijo del lanzador oosplash."""
+    for entrada in os.listdir("/proc"):
+        if not entrada.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entrada, "rb") as f:
+                campos = f.read().decode("utf-8", "replace")
+        except OSError:
+            continue
+        nombre = campos[campos.find("(") + 1:campos.rfind(")")]
+        resto = campos[campos.rfind(")") + 2:].split()
+        if len(resto) > 1 and int(resto[1]) == pid and nombre.startswith("soffice"):
+            return int(entrada)
+    return pid
+
+
+class Oficina:
+    def __init__(self, soffice, perfil):
+        self.soffice = soffice
+        self.perfil = perfil
+        self.proceso = None
+        self.escritorio = None
+        self.pid = 0
+
+    def viva(self):
+        if self.proceso is None or self.proceso.poll() is not None:
+            return False
+        try:
+            os.kill(self.pid, 0)
+            self.escritorio.getCurrentComponent()
+            return True
+        except Exception:
+            return False
+
+    def arranca(self):
+        self.para()
+        tubo = "ormedal-%d-%s" % (os.getpid(), os.urandom(8).hex())
+        self.proceso = subprocess.Popen(
+            [self.soffice, "--headless", "--invisible", "--norestore", "--nologo",
+             "--nodefault", "--nolockcheck", "-env:UserInstallation=" + self.perfil,
+             "--accept=pipe,name=%s;urp;" % tubo],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        local = uno.getComponentContext()
+        resolutor = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        limite = time.monotonic() + 180
+        while True:
+            try:
+                contexto = resolutor.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % tubo)
+                break
+            except NoConnectException:
+                if self.proceso.poll() is not None:
+                    raise RuntimeError("LibreOffice ha terminado al arrancar.")
+                if time.monotonic() > limite:
+                    raise RuntimeError("LibreOffice no contesta.")
+                time.sleep(0.05)
+        self.escritorio = contexto.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", contexto)
+        self.pid = hijo_oficina(self.proceso.pid)
+
+    def para(self):
+        if self.proceso is None:
+            return
+        if self.proceso.poll() is None and self.escritorio is not None:
+            try:
+                self.escritorio.terminate()
+            except Exception:
+                pass
+            try:
+                self.proceso.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
+        # El lanzador y LibreOffice comparten grupo: no queda ninguno.
+        try:
+            os.killpg(self.proceso.pid, signal.SIGKILL)
+        except OSError:
+            pass
+        try:
+            self.proceso.wait(5)
+        except subprocess.TimeoutExpired:
+            pass
+        self.proceso = None
+        self.escritorio = None
+        self.pid = 0
+
+    def convierte_una_vez(self, documento, pdf):
+        doc = self.escritorio.loadComponentFromURL(
+            uno.systemPathToFileUrl(os.path.abspath(documento)), "_blank", 0,
+            (propiedad("Hidden", True), propiedad("ReadOnly", True)))
+        if doc is None:
+            raise RuntimeError("LibreOffice no ha podido abrir el documento.")
+        try:
+            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(pdf)),
+                           (propiedad("FilterName", "writer_pdf_Export"),))
+        finally:
+            try:
+                doc.close(True)
+            except Exception:
+                pass
+
+    def convierte(self, documento, pdf):
+        if not self.viva():
+            self.arranca()
+        try:
+            self.convierte_una_vez(documento, pdf)
+        except Exception:
+            if self.viva():
+                raise
+            # Murió durante la conversión: otra vez, con uno nuevo.
+            self.arranca()
+            self.convierte_una_vez(documento, pdf)
+
+
+def contesta(respuesta):
+    respuestas.write(json.dumps(respuesta) + "\n")
+    respuestas.flush()
+
+
+def principal():
+    global oficina
+    oficina = Oficina(sys.argv[1], sys.argv[2])
+    contesta({"listo": True})
+    try:
+        for linea in sys.stdin:
+            if not linea.strip():
+                continue
+            try:
+                peticion = json.loads(linea)
+                oficina.convierte(peticion["documento"], peticion["pdf"])
+                contesta({"bien": True, "pid": oficina.pid})
+            except Exception as e:
+                contesta({"bien": False, "error": str(e) or type(e).__name__})
+    finally:
+        oficina.para()
+
+
+principal()
