@@ -9,7 +9,7 @@ PAQUETES_PROGRAMA=(
 )
 # Además, para las pruebas.
 PAQUETES_PRUEBAS=(
-  libzxing-dev zxing-cpp-tools poppler-utils xvfb xauth
+  libzxing-dev zxing-cpp-tools poppler-utils xvfb xauth libzint-dev
   cups printer-driver-cups-pdf
 )
 

@@ -1,5 +1,7 @@
 // Carga de una instalación grande (200 Cuerpos, 20.000 Vacantes, 20.000
 // Resultas, 200.000 enlaces): descifrado, intérpretes y listas por Cuerpo.
+// La carga y las listas se miden también con la décima parte (20.000
+// enlaces): de una a otra el tiempo no debe crecer más que n·log n.
 
 #include "GeneradorCatalogos.h"
 
@@ -15,23 +17,39 @@ using namespace ModCargaFicheros;
 
 namespace {
 
-// La instalación se genera una vez para todas las mediciones.
+// Cada instalación se genera una vez para todas las mediciones.
+QString Genera(QTemporaryDir& dir, Generador::Tamano tamano)
+{
+    const QString llanos = dir.path() + QStringLiteral("/llanos");
+    const QString cifrados = dir.path() + QStringLiteral("/ficheros");
+    Generador::GeneraCatalogos(llanos, tamano);
+    Generador::CifraCatalogos(llanos, cifrados);
+    return cifrados + QLatin1Char('/');
+}
+
 const QString& CarpetaGrande()
 {
     static QTemporaryDir dir;
-    static const QString carpeta = [] {
-        const QString llanos = dir.path() + QStringLiteral("/llanos");
-        const QString cifrados = dir.path() + QStringLiteral("/ficheros");
-        Generador::GeneraCatalogos(llanos, Generador::Tamano::Grande);
-        Generador::CifraCatalogos(llanos, cifrados);
-        return cifrados + QLatin1Char('/');
-    }();
+    static const QString carpeta = Genera(dir, Generador::Tamano::Grande);
     return carpeta;
+}
+
+const QString& CarpetaDecima()
+{
+    static QTemporaryDir dir;
+    static const QString carpeta = Genera(dir, Generador::Tamano::Decimo);
+    return carpeta;
+}
+
+// El argumento de la medición: número de enlaces.
+const QString& Carpeta(const benchmark::State& estado)
+{
+    return estado.range(0) == 20000 ? CarpetaDecima() : CarpetaGrande();
 }
 
 void BM_CargaCompleta(benchmark::State& estado)
 {
-    strRutaFicheros = CarpetaGrande();
+    strRutaFicheros = Carpeta(estado);
     for (auto _ : estado) {
         // El programa carga una vez por ejecución: no se mide soltar la carga anterior.
         estado.PauseTiming();
@@ -46,11 +64,15 @@ void BM_CargaCompleta(benchmark::State& estado)
         benchmark::DoNotOptimize(arrListasCuerpo.data());
     }
 }
-BENCHMARK(BM_CargaCompleta)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CargaCompleta)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ListasPorCuerpo(benchmark::State& estado)
 {
-    strRutaFicheros = CarpetaGrande();
+    strRutaFicheros = Carpeta(estado);
+    arrListasCuerpo.clear();
+    rsCatalogoVacantes.reset();
+    rsCatalogoResultas.reset();
+    rsPlazasCuerpo.reset();
     CargaSinVentana ventana;
     CargaCuerpos(rsCuerpos);
     CargaCatalogos(ventana);
@@ -62,7 +84,7 @@ void BM_ListasPorCuerpo(benchmark::State& estado)
         benchmark::DoNotOptimize(arrListasCuerpo.data());
     }
 }
-BENCHMARK(BM_ListasPorCuerpo)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListasPorCuerpo)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DescifraCatalogoVacantes(benchmark::State& estado)
 {

@@ -215,6 +215,13 @@ void Barvekx::prepareSurface()
         m_surface = QImage(size(), QImage::Format_RGB32);
 }
 
+void Barvekx::bindSurface()
+{
+    // Non-const access detaches a shared surface: done here once, not for every bar.
+    m_bits = m_surface.bits();
+    m_stride = m_surface.bytesPerLine();
+}
+
 void Barvekx::paintBarCode()
 {
     skipOnError([&] {
@@ -222,6 +229,7 @@ void Barvekx::paintBarCode()
         refreshPaintColors();
         m_surface.fill(m_backRgb);
     });
+    bindSurface();
     m_cursorX = m_pdfleftMargin;
     m_cursorY = m_pdftopMargin;
     if (m_pdfbarHeight == 0)
@@ -286,8 +294,8 @@ void Barvekx::drawPattern(int cluster, int value, int y)
     // A value without a pattern is left out and takes no room.
     if (value < 0 || value >= kCodewordCount)
         return;
-    const std::string runs = Pdf417Encoder::toXSecuence(static_cast<qint32>(tables().clusterPatterns[cluster][value]));
-    drawRuns(kPatternColors, runs, y);
+    const auto& runs = tables().patternRuns[cluster][value];
+    drawRuns(kPatternColors, {runs.data(), runs.size()}, y);
 }
 
 void Barvekx::drawRuns(std::string_view colors, std::string_view runs, int y)
@@ -307,6 +315,7 @@ void Barvekx::paintCharWithHeight(const QString& patternColor, const QString& pa
     prepareSurface();
     const QByteArray colors = patternColor.toLatin1();
     const QByteArray runs = patternBars.toLatin1();
+    bindSurface();
     drawRuns({colors.constData(), std::size_t(colors.size())}, {runs.constData(), std::size_t(runs.size())}, y);
 }
 
@@ -314,6 +323,7 @@ void Barvekx::addBarWithHeight(qint16 w, bool black, qint16 y, qint16 Height)
 {
     refreshPaintColors();
     prepareSurface();
+    bindSurface();
     fillBar(w, black, y);
 }
 
@@ -328,7 +338,7 @@ void Barvekx::fillBar(int w, bool black, int y)
     if (x0 < x1 && y0 < y1) {
         const QRgb color = black ? m_foreRgb : m_backRgb;
         for (int row = y0; row < y1; ++row) {
-            auto* line = reinterpret_cast<QRgb*>(m_surface.scanLine(row));
+            auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_stride);
             std::fill(line + x0, line + x1, color);
         }
     }
@@ -340,7 +350,8 @@ qint16 Barvekx::saveToBMP(const QString& f)
     try {
         // Only an image that exists counts as switched on; a failure here must not leave the
         // control showing a picture that was never made instead of painting itself.
-        m_surface = QImage(size(), QImage::Format_RGB32);
+        if (m_surface.isNull() || m_surface.size() != size())
+            m_surface = QImage(size(), QImage::Format_RGB32);
         if (m_surface.isNull())
             throw AutomationError(AutomationError::CannotCreateImage, "Can't create AutoRedraw image");
         m_persistentImage = true;

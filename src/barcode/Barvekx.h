@@ -108,6 +108,7 @@ private:
     void drawPattern(int cluster, int value, int y);
     void fillBar(int w, bool black, int y);
     void prepareSurface();
+    void bindSurface();
     void refreshPaintColors();
     void writeBitmap(const QString& path) const;
 
@@ -130,6 +131,9 @@ private:
     bool m_ambientUserMode = true;
     bool m_persistentImage = false;
     QImage m_surface;
+    // The surface's pixels, taken once per paint instead of once per bar.
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
     QRgb m_foreRgb = 0;
     QRgb m_backRgb = 0;
 };

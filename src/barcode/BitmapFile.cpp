@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,7 +44,7 @@ QByteArray bitmapFileOf(const QImage& source)
     const qsizetype pixelBytes = stride * height;
     const qsizetype offset = kFileHeaderSize + kInfoHeaderSize;
 
-    QByteArray file(offset + pixelBytes, '\0');
+    QByteArray file(offset + pixelBytes, Qt::Uninitialized);
     char* at = file.data();
     *at++ = 'B';
     *at++ = 'M';
@@ -62,14 +63,20 @@ QByteArray bitmapFileOf(const QImage& source)
     put32(at, 0);
     put32(at, 0);
 
+    const uchar* bits = image.constBits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    auto* pixels = reinterpret_cast<uchar*>(file.data() + offset);
     for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        auto* out = reinterpret_cast<uchar*>(file.data() + offset + stride * (height - 1 - y));
+        const auto* line = reinterpret_cast<const QRgb*>(bits + bytesPerLine * y);
+        uchar* out = pixels + stride * (height - 1 - y);
         for (int x = 0; x < width; ++x) {
-            *out++ = uchar(qBlue(line[x]));
-            *out++ = uchar(qGreen(line[x]));
-            *out++ = uchar(qRed(line[x]));
+            const QRgb pixel = line[x];
+            out[0] = uchar(qBlue(pixel));
+            out[1] = uchar(qGreen(pixel));
+            out[2] = uchar(qRed(pixel));
+            out += 3;
         }
+        std::fill(out, pixels + stride * (height - y), uchar(0)); // row padding
     }
     return file;
 }

@@ -1,5 +1,9 @@
 #include "barcode/Pdf417Tables.h"
 
+#include "barcode/Pdf417Encoder.h"
+
+#include <algorithm>
+
 #include <string_view>
 
 namespace barvek {
@@ -63,6 +67,14 @@ Pdf417Tables::Pdf417Tables()
     }
     for (int level = 0; level < kEcLevelCount; ++level)
         ecLevelTables[level] = generatorCoefficients(2 << level);
+    for (int cluster = 0; cluster < kClusterCount; ++cluster) {
+        for (int value = 0; value < kCodewordCount; ++value) {
+            const std::string runs = Pdf417Encoder::toXSecuence(std::int32_t(clusterPatterns[cluster][value]));
+            PatternRuns& out = patternRuns[cluster][value];
+            out.fill('\0');
+            std::copy_n(runs.begin(), std::min(runs.size(), out.size()), out.begin());
+        }
+    }
 }
 
 const Pdf417Tables& Pdf417Tables::shared()

@@ -31,6 +31,11 @@ struct Pdf417Tables {
     static constexpr std::uint8_t kNoTextCode = 0xFF;
     std::array<std::uint8_t, 256> textCodeOfByte;
 
+    // Each cluster pattern as the run string Pdf417Encoder::toXSecuence gives it, cut to the
+    // eight runs a pattern has and padded with '\0', so that painting builds no string.
+    using PatternRuns = std::array<char, 8>;
+    std::array<std::array<PatternRuns, kCodewordCount>, kClusterCount> patternRuns;
+
     static const Pdf417Tables& shared();
 
 private:

@@ -20,8 +20,6 @@ constexpr std::array<const char*, 9> kCopiados = {"NomConvocatoria", "Consejeria
                                                    "CodConsejeria",   "CodLocalidad", "CodProvincia",
                                                    "CodArea",         "CodZona",      "Area"};
 
-using ValoresPlaza = std::array<QVariant, kCopiados.size()>;
-
 int Indice(const Recordset& rs, const char* nombre)
 {
     const int i = rs.IndiceCampo(QString::fromLatin1(nombre));
@@ -30,8 +28,9 @@ int Indice(const Recordset& rs, const char* nombre)
     return i;
 }
 
-// Primera plaza del catálogo con cada código, ya leída. Un código enlazado con
-// varios Cuerpos se busca una sola vez en toda la carga.
+// Primera plaza del catálogo con cada código, por su fila. Un código enlazado
+// con varios Cuerpos se busca una sola vez en toda la carga. Durante la carga
+// el catálogo no cambia ni se filtra: la fila sigue valiendo hasta el final.
 class PlazasLeidas {
 public:
     explicit PlazasLeidas(Recordset& origen) : m_origen(origen)
@@ -41,8 +40,8 @@ public:
             m_campos[i] = Indice(origen, kCopiados[i]);
     }
 
-    // La plaza, o nullptr si el catálogo no tiene ese código.
-    const ValoresPlaza* Busca(const QVariant& codigo)
+    // La fila de la plaza en el catálogo sin filtro, o -1 si no tiene ese código.
+    int Busca(const QVariant& codigo)
     {
         // La búsqueda parte siempre de la primera fila sin filtro: da la
         // primera plaza con ese código, y un catálogo vacío no tiene primera fila.
@@ -61,44 +60,30 @@ public:
             return BuscaConCriterio(clave);
         auto it = m_posiciones.constFind(clave);
         if (it == m_posiciones.cend()) {
-            if (m_posiciones.isEmpty()) {
+            if (m_posiciones.isEmpty())
                 m_posiciones.reserve(filas);
-                m_plazas.reserve(static_cast<size_t>(filas));
-            }
-            int posicion = -1;
-            const int fila = m_origen.PrimeraFilaCon(m_codigo, codigo);
-            if (fila >= 0) {
-                ValoresPlaza& plaza = m_plazas.emplace_back();
-                for (size_t i = 0; i < kCopiados.size(); ++i)
-                    plaza[i] = m_origen.ValorEnFila(fila, m_campos[i]);
-                posicion = static_cast<int>(m_plazas.size()) - 1;
-            }
-            it = m_posiciones.insert(clave, posicion);
+            it = m_posiciones.insert(clave, m_origen.PrimeraFilaCon(m_codigo, codigo));
         }
-        return *it < 0 ? nullptr : &m_plazas[static_cast<size_t>(*it)];
+        return *it;
     }
 
-    Recordset& origen() const { return m_origen; }
+    const Recordset& origen() const { return m_origen; }
+    int campo(size_t i) const { return m_campos[i]; }
 
 private:
-    const ValoresPlaza* BuscaConCriterio(const QString& clave)
+    int BuscaConCriterio(const QString& clave)
     {
         m_origen.MoveFirst();
         m_origen.Find(QStringLiteral("CodConvocatoria = '") + clave + QLatin1Char('\''));
         if (m_origen.Eof())
-            return nullptr;
-        const int fila = m_origen.FilaActual();
-        for (size_t i = 0; i < kCopiados.size(); ++i)
-            m_suelta[i] = m_origen.ValorEnFila(fila, m_campos[i]);
-        return &m_suelta;
+            return -1;
+        return m_origen.FilaActual();
     }
 
     Recordset& m_origen;
     int m_codigo = -1;
     std::array<int, kCopiados.size()> m_campos{};
-    QHash<QString, int> m_posiciones; // en m_plazas; -1 si no está
-    std::vector<ValoresPlaza> m_plazas;
-    ValoresPlaza m_suelta; // la última hallada por criterio
+    QHash<QString, int> m_posiciones; // fila en el catálogo; -1 si no está
 };
 
 // Códigos de plaza de los enlaces, desde la fila actual hasta el final.
@@ -121,11 +106,13 @@ void Copia(const QVariantList& codigos, Recordset& destino, PlazasLeidas& plazas
         campos[i] = Indice(destino, kCopiados[i]);
 
     for (const QVariant& codigo : codigos) {
-        if (const ValoresPlaza* plaza = plazas.Busca(codigo)) {
+        const int fila = plazas.Busca(codigo);
+        if (fila >= 0) {
             destino.AddNew();
             destino.SetValor(codDestino, codigo);
+            // Celda a celda sin pasar por QVariant ni volver a buscar el texto.
             for (size_t i = 0; i < kCopiados.size(); ++i)
-                destino.SetValor(campos[i], (*plaza)[i]);
+                destino.CopiaValor(campos[i], plazas.origen(), fila, plazas.campo(i));
             destino.Update();
         }
     }

@@ -432,7 +432,8 @@ void GeneraEjemplo(const QString& carpeta)
     }
 }
 
-void GeneraGrande(const QString& carpeta)
+// Las plazas y los enlaces de la instalación grande divididos por divisor.
+void GeneraGrande(const QString& carpeta, int divisor)
 {
     const Region region = ArmaRegion();
     std::vector<Cuerpo> cuerpos;
@@ -451,15 +452,15 @@ void GeneraGrande(const QString& carpeta)
     {
         Fichero vacantes(carpeta, "F0009.txt");
         Fichero resultas(carpeta, "F0010.txt");
-        for (int i = 0; i < 40000; ++i) {
+        for (int i = 0; i < 40000 / divisor; ++i) {
             const QString codigo = QStringLiteral("%1").arg(i + 1, 5, 10, QLatin1Char('0'));
             const Cuerpo& cuerpo = cuerpos[static_cast<size_t>(azar.Entre(200))];
-            (i < 20000 ? vacantes : resultas).Linea(LineaPlaza(codigo, cuerpo, region, azar));
+            (i < 20000 / divisor ? vacantes : resultas).Linea(LineaPlaza(codigo, cuerpo, region, azar));
         }
     }
     Fichero enlaces(carpeta, "F0008.txt");
-    for (int i = 0; i < 200000; ++i) {
-        const QString codigo = QStringLiteral("%1").arg(azar.Entre(40000) + 1, 5, 10, QLatin1Char('0'));
+    for (int i = 0; i < 200000 / divisor; ++i) {
+        const QString codigo = QStringLiteral("%1").arg(azar.Entre(40000 / divisor) + 1, 5, 10, QLatin1Char('0'));
         enlaces.Linea(Columna(codigo, 5) + "  " + Columna(cuerpos[static_cast<size_t>(azar.Entre(200))].codigo, 5));
     }
 }
@@ -473,7 +474,7 @@ void GeneraCatalogos(const QString& carpeta, Tamano tamano)
     if (tamano == Tamano::Ejemplo)
         GeneraEjemplo(carpeta);
     else
-        GeneraGrande(carpeta);
+        GeneraGrande(carpeta, tamano == Tamano::Grande ? 1 : 10);
 }
 
 void CifraCatalogos(const QString& origen, const QString& destino)

@@ -9,6 +9,7 @@ namespace Generador {
 enum class Tamano {
     Ejemplo, // la instalación de ejemplo: unos miles de plazas y veinte Cuerpos
     Grande,  // 200 Cuerpos, 20.000 Vacantes, 20.000 Resultas y 200.000 enlaces
+    Decimo,  // la grande con una décima parte de plazas y de enlaces: 20.000 enlaces
 };
 
 // Escribe los catálogos llanos en carpeta. Lanza std::runtime_error si no puede.

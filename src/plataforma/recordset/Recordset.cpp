@@ -612,7 +612,7 @@ void Recordset::CopiaValor(int campo, const Recordset& origen, int fila, int cam
         return;
     }
     const quint32 texto = de.textos[origen.m_vista->filas[fila]];
-    if (detalle::TablaTextos::global().texto(texto).size() > a.tamano) {
+    if (detalle::TablaTextos::global().longitud(texto) > a.tamano) {
         SetValor(c, de.valor(origen.m_vista->filas[fila])); // da el error del texto largo
         return;
     }

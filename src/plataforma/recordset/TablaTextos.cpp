@@ -13,6 +13,7 @@ TablaTextos::TablaTextos()
 {
     m_textos.emplace_back();            // Nulo
     m_textos.emplace_back(QString("")); // Vacio: texto vacío, no Null
+    m_longitudes.assign(2, 0);
 }
 
 quint32 TablaTextos::id(const QString& texto)
@@ -40,6 +41,7 @@ quint32 TablaTextos::id(const QString& texto)
     const QString propio = texto.capacity() == 0 ? QString(texto.constData(), texto.size()) : texto;
     const auto nuevo = static_cast<quint32>(m_textos.size());
     m_textos.push_back(propio);
+    m_longitudes.push_back(propio.size());
     m_porContenido.insert(propio, nuevo);
     m_porDireccion.insert(m_textos.back().constData(), nuevo);
     return nuevo;

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <thread>
+#include <vector>
 
 namespace plataforma::detalle {
 
@@ -32,6 +33,13 @@ public:
     quint32 id(const QString& texto);
     // La referencia es estable mientras viva el programa.
     const QString& texto(quint32 id) const;
+    // Su número de caracteres, sin tocar el texto: las copias de celda a celda
+    // lo comprueban en cada celda, y los textos están repartidos por la memoria.
+    qsizetype longitud(quint32 id) const
+    {
+        compruebaHilo();
+        return m_longitudes[id];
+    }
 
 private:
     TablaTextos();
@@ -40,6 +48,7 @@ private:
 
     std::thread::id m_hilo;
     std::deque<QString> m_textos;
+    std::vector<qsizetype> m_longitudes; // la de cada texto de m_textos
     QHash<QString, quint32> m_porContenido;
     QHash<const QChar*, quint32> m_porDireccion;
 };

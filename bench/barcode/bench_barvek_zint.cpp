@@ -1,0 +1,120 @@
+// Barvek against zint in the same binary, for the same 325-character first-sheet text, level 0,
+// 15 columns, one pixel per module and four-pixel rows. Target: Barvek at most half of zint's
+// time both for painting into memory and for painting plus writing the bitmap file.
+#include "barcode/Barvekx.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <cstring>
+
+namespace {
+
+QByteArray applicationText()
+{
+    QByteArray text = "12345678Z00123A15/12/202614:05:09P001Garc&ia|L&opez|Mar&ia Jos&e|12345678Z|19700101|"
+                      "C/ Mayor 12, 3. B|28013|Madrid|600123456|00123|A|S|N|A|S|D|20250101|00000000|N|||S|1|"
+                      "00456|N|0|Servicio de Urgencias del Hospital Universitario de Le&on|Consejer&ia de "
+                      "Sanidad|Ense&nanza y formaci&on continuada: 120 horas (2019-2024)|||||F";
+    text.resize(325, ' ');
+    return text;
+}
+
+void prepare(barvek::Barvekx& control)
+{
+    control.setStandAlone(true);
+    control.setPdfMode(1);
+    control.setPdfcode(QString::fromLatin1(applicationText()));
+    control.setPdfbarHeight(4);
+    control.setPdfColumns(15);
+    control.setPdfleftMargin(10);
+    control.setPdftopMargin(10);
+    control.setPdfbackColor(0xFFFFFF);
+    control.setExtenderHeight(2600);
+    control.setExtenderWidth(6000);
+}
+
+zint_symbol* zintSymbol()
+{
+    zint_symbol* symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_PDF417;
+    symbol->option_1 = 0;   // error correction level
+    symbol->option_2 = 15;  // data columns
+    symbol->scale = 0.5f;   // one pixel per module
+    return symbol;
+}
+
+void barvekPaint(benchmark::State& state)
+{
+    barvek::Barvekx control;
+    prepare(control);
+    for (auto _ : state)
+        control.paintBarCode();
+}
+BENCHMARK(barvekPaint)->Unit(benchmark::kMicrosecond);
+
+void zintBuffer(benchmark::State& state)
+{
+    const QByteArray text = applicationText();
+    for (auto _ : state) {
+        zint_symbol* symbol = zintSymbol();
+        if (ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(text.constData()),
+                                       int(text.size()), 0) >= ZINT_ERROR)
+            state.SkipWithError(symbol->errtxt);
+        benchmark::DoNotOptimize(symbol->bitmap);
+        ZBarcode_Delete(symbol);
+    }
+}
+BENCHMARK(zintBuffer)->Unit(benchmark::kMicrosecond);
+
+void barvekPaintAndSaveBitmap(benchmark::State& state)
+{
+    barvek::Barvekx control;
+    prepare(control);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("barcode");
+    for (auto _ : state) {
+        if (control.saveToBMP(file) != 0)
+            state.SkipWithError("saveToBMP failed");
+        state.PauseTiming();
+        QFile::remove(file + ".bmp");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(barvekPaintAndSaveBitmap)->Unit(benchmark::kMicrosecond);
+
+void zintPrintBitmap(benchmark::State& state)
+{
+    const QByteArray text = applicationText();
+    QTemporaryDir dir;
+    const QByteArray file = QFile::encodeName(dir.filePath("barcode.bmp"));
+    for (auto _ : state) {
+        zint_symbol* symbol = zintSymbol();
+        std::strncpy(symbol->outfile, file.constData(), sizeof symbol->outfile - 1);
+        if (ZBarcode_Encode_and_Print(symbol, reinterpret_cast<const unsigned char*>(text.constData()),
+                                      int(text.size()), 0) >= ZINT_ERROR)
+            state.SkipWithError(symbol->errtxt);
+        ZBarcode_Delete(symbol);
+        state.PauseTiming();
+        QFile::remove(QFile::decodeName(file));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(zintPrintBitmap)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
