@@ -26,7 +26,9 @@ inline QByteArray ejecuta(const QString& programa, const QStringList& argumentos
     entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     p.setProcessEnvironment(entorno);
     p.start(programa, argumentos);
-    p.waitForFinished(120000);
+    // Sin límite propio: con la máquina cargada, pasar a imagen un PDF de
+    // muchas páginas tarda; del límite se encarga el de la prueba.
+    p.waitForFinished(-1);
     if (codigo)
         *codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return p.readAllStandardOutput();
