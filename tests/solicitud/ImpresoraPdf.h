@@ -102,9 +102,11 @@ inline QList<Pagina> paginas(const QString& pdf)
                                              QString::number(i + 1), QStringLiteral("-layout"), pdf,
                                              QStringLiteral("-")}));
         int codigo = 0;
+        // Sin las pasadas reducidas del lector: en alguna de ellas ve, encima
+        // del símbolo, otro que no existe, y su texto se añade al leído.
         const QByteArray leido = ejecuta(QStringLiteral("ZXingReader"),
-                                         {QStringLiteral("-bytes"), QStringLiteral("-format"), QStringLiteral("PDF417"),
-                                          dir.filePath(imagenes[i])},
+                                         {QStringLiteral("-bytes"), QStringLiteral("-noscale"), QStringLiteral("-format"),
+                                          QStringLiteral("PDF417"), dir.filePath(imagenes[i])},
                                          &codigo);
         if (codigo == 0)
             p.codigo = QString::fromLatin1(leido);
