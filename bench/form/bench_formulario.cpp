@@ -1,7 +1,8 @@
 // Apertura del formulario de la solicitud sobre una instalación grande (200
 // Cuerpos, 20.000 Vacantes, 20.000 Resultas, 200.000 enlaces): desde el final
 // de la carga hasta el formulario mostrado con todo ligado, y la memoria que
-// ocupa el programa con los catálogos y el formulario abiertos.
+// ocupa el programa con los catálogos y el formulario abiertos. Metas: menos
+// de 300 ms y menos de 150 MB.
 
 #include "GeneradorCatalogos.h"
 
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,8 +52,38 @@ long MemoriaResidenteKiB()
     return 0;
 }
 
-// La versión del procesador la contesta un procesador simulado: aquí se mide
-// el formulario, no el arranque del procesador de textos.
+// La primera apertura de la ejecución con el LibreOffice instalado: incluye
+// leer la versión del procesador, que se lee una vez por ejecución.
+void AbreFormularioPrimeraVez(benchmark::State& estado)
+{
+    using namespace plataforma::procesador;
+    auto libreOffice = std::make_shared<ServicioLibreOffice>();
+    if (!libreOffice->instalado()) {
+        estado.SkipWithError("LibreOffice no está instalado");
+        return;
+    }
+    instalaServicioProcesador(libreOffice);
+    for (auto _ : estado) {
+        AbreSolicitud();
+        QApplication::processEvents();
+    }
+    delete ModGeneral::frmSolicitudActual.data();
+    instalaServicioProcesador(std::make_shared<ServicioProcesadorSimulado>());
+}
+BENCHMARK(AbreFormularioPrimeraVez)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Lo que cuesta saber la versión del LibreOffice instalado.
+void VersionLibreOffice(benchmark::State& estado)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    for (auto _ : estado)
+        if (plataforma::procesador::ServicioLibreOffice::versionDe(soffice).isEmpty())
+            estado.SkipWithError("sin versión");
+}
+BENCHMARK(VersionLibreOffice)->Unit(benchmark::kMillisecond);
+
+// Las demás aperturas la contesta un procesador simulado: aquí se mide el
+// formulario, no el procesador de textos.
 void AbreFormulario(benchmark::State& estado)
 {
     for (auto _ : estado) {

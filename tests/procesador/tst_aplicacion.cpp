@@ -6,6 +6,8 @@
 #include "plataforma/procesador/Paquete.h"
 #include "plataforma/procesador/ServicioProcesador.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -120,6 +122,56 @@ private slots:
         QCOMPARE(m_servicio->mostrados().size(), 2);
         for (const QString& ruta : m_servicio->mostrados())
             QDir(QFileInfo(ruta).absolutePath()).removeRecursively();
+    }
+    // Una instalación de mentira: program/soffice (enlazado desde bin/) que
+    // escribe una versión al pedírsela, y la configuración de producto.
+    void versionDeLaInstalacion_data()
+    {
+        QTest::addColumn<QByteArray>("registro");
+        QTest::addColumn<QString>("esperada");
+        const QByteArray esquema = "<prop oor:name=\"ooSetupVersionAboutBox\" oor:type=\"xs:string\">"
+                                   "<value>1.0</value></prop>";
+        QTest::newRow("configuracion")
+            << esquema + "<node oor:name=\"Product\"><prop oor:name=\"ooSetupVersionAboutBox\">\n"
+                         "        <value>7.6.4.1</value>\n      </prop></node>"
+            << QStringLiteral("7.6.4.1");
+        QTest::newRow("sin configuracion") << QByteArray() << QStringLiteral("9.8.7.6");
+        QTest::newRow("sin valor") << QByteArray("<prop oor:name=\"ooSetupVersionAboutBox\"><value/></prop>"
+                                                 "<prop oor:name=\"otra\"><value>3.3</value></prop>")
+                                   << QStringLiteral("9.8.7.6");
+        QTest::newRow("valor que no es una version")
+            << QByteArray("<prop oor:name=\"ooSetupVersionAboutBox\"><value>7.6; rm -rf</value></prop>")
+            << QStringLiteral("9.8.7.6");
+    }
+
+    void versionDeLaInstalacion()
+    {
+        QFETCH(QByteArray, registro);
+        QFETCH(QString, esperada);
+        QTemporaryDir raiz;
+        QDir dir(raiz.path());
+        QVERIFY(dir.mkpath(QStringLiteral("lib/program")) && dir.mkpath(QStringLiteral("bin")));
+        const QString programa = dir.filePath(QStringLiteral("lib/program/soffice"));
+        QFile guion(programa);
+        QVERIFY(guion.open(QIODevice::WriteOnly));
+        guion.write("#!/bin/sh\necho 'Procesador 9.8.7.6 40(Build:2)'\n");
+        guion.close();
+        guion.setPermissions(guion.permissions() | QFileDevice::ExeOwner);
+        if (!registro.isNull()) {
+            QVERIFY(dir.mkpath(QStringLiteral("lib/share/registry")));
+            QFile xcd(dir.filePath(QStringLiteral("lib/share/registry/main.xcd")));
+            QVERIFY(xcd.open(QIODevice::WriteOnly));
+            xcd.write(registro);
+        }
+        const QString enlace = dir.filePath(QStringLiteral("bin/soffice"));
+        QVERIFY(QFile::link(programa, enlace));
+        QCOMPARE(ServicioLibreOffice::versionDe(enlace), esperada);
+    }
+
+    void sinProgramaNoHayVersion()
+    {
+        QVERIFY(ServicioLibreOffice::versionDe(QString()).isEmpty());
+        QVERIFY(ServicioLibreOffice::versionDe(m_dir.filePath(QStringLiteral("no-existe"))).isEmpty());
     }
 };
 

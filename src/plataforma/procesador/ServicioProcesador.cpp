@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -315,9 +316,66 @@ bool ServicioLibreOffice::instalado()
     return !soffice().isEmpty();
 }
 
+namespace {
+
+const QRegularExpression& numeroDeVersion()
+{
+    static const QRegularExpression patron(QStringLiteral("(\\d+(?:\\.\\d+)+)"));
+    return patron;
+}
+
+// La versión completa tal como la guarda la instalación en la configuración de
+// su producto, sin arrancar nada: ooSetupVersionAboutBox de org.openoffice.Setup.
+QString versionDeLaInstalacion(const QString& programa)
+{
+    const QFileInfo real(QFileInfo(programa).canonicalFilePath());
+    if (!real.exists())
+        return {};
+    QFile registro(real.absoluteDir().filePath(QStringLiteral("../share/registry/main.xcd")));
+    if (!registro.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 tamano = registro.size();
+    const uchar* datos = tamano > 0 ? registro.map(0, tamano) : nullptr;
+    if (!datos)
+        return {};
+    const QByteArrayView texto(reinterpret_cast<const char*>(datos), tamano);
+    // El esquema declara la misma propiedad con su tipo; el valor va en la que no lo lleva.
+    constexpr QByteArrayView propiedad = "oor:name=\"ooSetupVersionAboutBox\">";
+    constexpr QByteArrayView apertura = "<value>";
+    constexpr QByteArrayView cierre = "</value>";
+    const qsizetype enPropiedad = texto.indexOf(propiedad);
+    if (enPropiedad < 0)
+        return {};
+    const qsizetype enValor = texto.indexOf(apertura, enPropiedad);
+    const qsizetype finPropiedad = texto.indexOf("</prop>", enPropiedad);
+    if (enValor < 0 || (finPropiedad >= 0 && finPropiedad < enValor))
+        return {};
+    const qsizetype inicio = enValor + apertura.size();
+    const qsizetype fin = texto.indexOf(cierre, inicio);
+    if (fin < 0 || fin - inicio > 64)
+        return {};
+    const QString valor = QString::fromLatin1(texto.sliced(inicio, fin - inicio)).trimmed();
+    const auto m = numeroDeVersion().match(valor);
+    return m.hasMatch() && m.capturedLength() == valor.size() ? valor : QString();
+}
+
+} // namespace
+
+QString ServicioLibreOffice::versionDe(const QString& programa)
+{
+    if (programa.isEmpty())
+        return {};
+    const QString instalada = versionDeLaInstalacion(programa);
+    if (!instalada.isEmpty())
+        return instalada;
+    const Salida s = ejecuta(programa, {QStringLiteral("--version")}, 60);
+    const auto m = numeroDeVersion().match(s.texto);
+    return s.bien && m.hasMatch() ? m.captured(1) : QString();
+}
+
 QString ServicioLibreOffice::version()
 {
-    // Arrancar soffice cuesta: la versión se pregunta una vez por ejecución.
+    // La versión se lee una vez por ejecución.
     static QMutex mutex;
     static QString conocida;
     QMutexLocker bloqueo(&mutex);
@@ -325,11 +383,9 @@ QString ServicioLibreOffice::version()
         return conocida;
     if (!instalado())
         throw errorProcesador(Err::NoSePuedeIniciar);
-    const Salida s = ejecuta(soffice(), {QStringLiteral("--version")}, 60);
-    const auto m = QRegularExpression(QStringLiteral("(\\d+(?:\\.\\d+)+)")).match(s.texto);
-    if (!s.bien || !m.hasMatch())
+    conocida = versionDe(soffice());
+    if (conocida.isEmpty())
         throw errorProcesador(Err::NoSePuedeIniciar);
-    conocida = m.captured(1);
     return conocida;
 }
 

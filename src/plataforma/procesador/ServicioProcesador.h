@@ -56,6 +56,11 @@ public:
     static qint64 pidProcesador();
     // Cierra ese LibreOffice (también se cierra solo al acabar el programa).
     static void cierraProcesador();
+
+    // La versión de un LibreOffice dado por su soffice: la que guarda su
+    // configuración de producto (share/registry/main.xcd) y, si no se puede
+    // leer, la que escribe `soffice --version`. Vacía si ninguna sirve.
+    static QString versionDe(const QString& programa);
 };
 
 // Para las pruebas: guarda lo que se imprime y se muestra, sin procesador ni impresora.
