@@ -349,6 +349,10 @@ void Barvekx::paintBarCode()
     // cursor can no longer move, lie on the very lines of the row before: a row's lines are
     // either untouched or all alike when it starts. Lines no row reaches get the background.
     const ModuleTables& modules = moduleTables();
+    for (unsigned four = 0; four < m_fourModules.size(); ++four) {
+        for (int m = 0; m < 4; ++m)
+            Bgr((four >> (3 - m)) & 1 ? m_foreRgb : m_backRgb).put(m_fourModules[four].data() + 3 * m);
+    }
     const int rows = symbolRows();
     const int a = (rows - 1) / 3;
     const int b = pdfECLevel() * 3 + (rows - 1) % 3;
@@ -415,10 +419,16 @@ void Barvekx::drawModules(std::uint64_t bars, int count, std::string_view colors
         return;
     }
     if (line) {
+        uchar* p = line + 3 * x;
+        int m = count;
+        if (width == 1) {
+            // Four modules at a time, from the pixels of all sixteen bar and space combinations.
+            for (; m >= 4; m -= 4, p += 12)
+                std::memcpy(p, m_fourModules[(bars >> (m - 4)) & 0xF].data(), 12);
+        }
         const Bgr fore(m_foreRgb);
         const Bgr back(m_backRgb);
-        uchar* p = line + 3 * x;
-        for (int m = count - 1; m >= 0; --m) {
+        while (m-- > 0) {
             const Bgr& color = (bars >> m) & 1 ? fore : back;
             for (int i = 0; i < width; ++i, p += 3)
                 color.put(p);

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -147,6 +148,8 @@ private:
     int m_height = 0;
     QRgb m_foreRgb = 0;
     QRgb m_backRgb = 0;
+    // The pixels of four one-pixel modules, indexed by their bits (1 = bar, first module highest).
+    std::array<std::array<uchar, 12>, 16> m_fourModules{};
     // One surface line in the background colour, padding included, copied onto every line the
     // symbol leaves blank; rebuilt when the width or the colour changes.
     QByteArray m_backLine;
