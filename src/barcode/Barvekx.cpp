@@ -61,6 +61,7 @@ void fillPixels(uchar* line, int x0, int x1, QRgb rgb)
 }
 
 // A run string read as painting reads it, one bit per module, 1 for a bar, first module highest.
+// A pattern has at most eight runs of up to eight modules, so 64 bits hold it.
 struct Modules {
     std::uint64_t bars = 0;
     int count = 0;

@@ -15,13 +15,14 @@ namespace barvek {
 void writeBitmapFile(const QString& path, const QImage& image);
 
 // Writes the pieces, one after the other, as the whole file or leaves the path as it was: the
-// bytes go to a temporary file beside the target, every byte is checked to have reached the disk,
-// and only then is it renamed over the target. The file's space is reserved on the disk before
-// the first byte is written, so that a full disk, a quota or the process's file-size limit is
-// reported here and not when the system writes the file back later; where the file system cannot
-// reserve space, the file is synced instead. Every write and the close are checked. On failure the
-// temporary file is removed and an AutomationError is thrown: PathNotFound for a missing folder,
-// DiskFull when the disk (or the process's file-size limit) runs out, FileAccess otherwise.
+// bytes go to a temporary file beside the target and only once all of them are safe is it renamed
+// over the target. Safe means: the file's space was reserved on the disk before the first byte
+// was written, so that a full disk, a quota or the process's file-size limit fails here and not
+// when the system writes the file back after the rename; every write and the close succeeded.
+// Where the file system cannot reserve space, the file is synced before the close instead. On
+// failure the temporary file is removed and an AutomationError is thrown: PathNotFound for a
+// missing folder, DiskFull when the disk (or the process's file-size limit) runs out, FileAccess
+// otherwise.
 void writeFileWhole(const QString& path, std::span<const iovec> pieces);
 
 } // namespace barvek
