@@ -7,6 +7,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <array>
+#include <cstring>
 #include <limits>
 
 namespace barvek {
@@ -32,6 +34,74 @@ int modulesOf(char widthCode)
     if (widthCode >= '2' && widthCode <= '8')
         return widthCode - '0';
     return 0;
+}
+
+// A colour as the surface stores it: blue, green, red.
+struct Bgr {
+    explicit Bgr(QRgb rgb)
+        : b(uchar(qBlue(rgb)))
+        , g(uchar(qGreen(rgb)))
+        , r(uchar(qRed(rgb)))
+    {
+    }
+    void put(uchar* at) const
+    {
+        at[0] = b;
+        at[1] = g;
+        at[2] = r;
+    }
+    uchar b, g, r;
+};
+
+void fillPixels(uchar* line, int x0, int x1, QRgb rgb)
+{
+    const Bgr color(rgb);
+    for (uchar *p = line + 3 * x0, *end = line + 3 * x1; p != end; p += 3)
+        color.put(p);
+}
+
+// A run string read as painting reads it, one bit per module, 1 for a bar, first module highest.
+// A pattern has at most eight runs of up to eight modules, so 64 bits hold it.
+struct Modules {
+    std::uint64_t bars = 0;
+    int count = 0;
+};
+
+Modules modulesOfRuns(std::string_view colors, std::string_view runs)
+{
+    Modules out;
+    for (std::size_t i = 0; i < colors.size() && i < runs.size(); ++i) {
+        for (int m = modulesOf(runs[i]); m > 0; --m) {
+            out.bars = (out.bars << 1) | (colors[i] == 'b' ? 1 : 0);
+            ++out.count;
+        }
+    }
+    return out;
+}
+
+// Every pattern the symbol is made of, as modules.
+struct ModuleTables {
+    std::string startRuns = Pdf417Encoder::toXSecuence(kStartPattern);
+    Modules start = modulesOfRuns(kPatternColors, startRuns);
+    Modules stop = modulesOfRuns(kStopColors, kStopRuns);
+    std::array<std::array<Modules, kCodewordCount>, kClusterCount> patterns;
+
+    ModuleTables()
+    {
+        const Pdf417Tables& tables = Pdf417Tables::shared();
+        for (int cluster = 0; cluster < kClusterCount; ++cluster) {
+            for (int value = 0; value < kCodewordCount; ++value) {
+                const auto& runs = tables.patternRuns[cluster][value];
+                patterns[cluster][value] = modulesOfRuns(kPatternColors, {runs.data(), runs.size()});
+            }
+        }
+    }
+};
+
+const ModuleTables& moduleTables()
+{
+    static const ModuleTables tables;
+    return tables;
 }
 
 // Each step of the paint routine that fails is skipped and the paint goes on.
@@ -212,7 +282,7 @@ void Barvekx::refreshPaintColors()
 void Barvekx::prepareSurface()
 {
     if (m_surface.size() != size())
-        m_surface = QImage(size(), QImage::Format_RGB32);
+        m_surface = QImage(size(), kSurfaceFormat);
 }
 
 void Barvekx::bindSurface()
@@ -220,6 +290,21 @@ void Barvekx::bindSurface()
     // Non-const access detaches a shared surface: done here once, not for every bar.
     m_bits = m_surface.bits();
     m_stride = m_surface.bytesPerLine();
+    m_width = m_surface.width();
+    m_height = m_surface.height();
+}
+
+void Barvekx::fillBackground(int from, int to)
+{
+    if (from >= to)
+        return;
+    if (m_backLine.size() != m_stride || m_backLineRgb != m_backRgb) {
+        m_backLine = QByteArray(m_stride, '\0'); // the padding stays zero, as the file wants it
+        fillPixels(reinterpret_cast<uchar*>(m_backLine.data()), 0, m_width, m_backRgb);
+        m_backLineRgb = m_backRgb;
+    }
+    for (int y = from; y < to; ++y)
+        std::memcpy(surfaceLine(y), m_backLine.constData(), size_t(m_stride));
 }
 
 void Barvekx::paintBarCode()
@@ -227,7 +312,6 @@ void Barvekx::paintBarCode()
     skipOnError([&] {
         prepareSurface();
         refreshPaintColors();
-        m_surface.fill(m_backRgb);
     });
     bindSurface();
     m_cursorX = m_pdfleftMargin;
@@ -261,11 +345,21 @@ void Barvekx::paintBarCode()
         }
     });
 
+    // Every bar of a row covers the same lines, so a row is painted on its first line and that
+    // line is copied onto the others. Rows follow one another a bar height apart or, once the
+    // cursor can no longer move, lie on the very lines of the row before: a row's lines are
+    // either untouched or all alike when it starts. Lines no row reaches get the background.
+    const ModuleTables& modules = moduleTables();
+    for (unsigned four = 0; four < m_fourModules.size(); ++four) {
+        for (int m = 0; m < 4; ++m)
+            Bgr((four >> (3 - m)) & 1 ? m_foreRgb : m_backRgb).put(m_fourModules[four].data() + 3 * m);
+    }
     const int rows = symbolRows();
     const int a = (rows - 1) / 3;
     const int b = pdfECLevel() * 3 + (rows - 1) % 3;
     const int c = m_pdfColumns - 1;
-    const std::string startRuns = Pdf417Encoder::toXSecuence(kStartPattern);
+    const std::string_view startRuns = modules.startRuns;
+    int blankFrom = 0; // lines above it are painted
     std::size_t next = 0;
     for (int r = 0; r < rows; ++r) {
         m_cursorX = m_pdfleftMargin;
@@ -273,40 +367,107 @@ void Barvekx::paintBarCode()
         const int g = 30 * (r / 3);
         const int left = g + (cluster == 0 ? a : cluster == 1 ? b : c);
         const int right = g + (cluster == 0 ? c : cluster == 1 ? a : b);
-        const int y = m_cursorY;
+        const int y0 = std::max(0, int(m_cursorY));
+        const int y1 = std::min(m_height, m_cursorY + int(m_pdfbarHeight));
+        uchar* line = nullptr;
+        if (y0 < y1) {
+            line = surfaceLine(y0);
+            if (y0 >= blankFrom)
+                fillBackground(blankFrom, y0 + 1);
+        }
 
-        skipOnError([&] { drawRuns(kPatternColors, startRuns, y); });
-        skipOnError([&] { drawPattern(cluster, left, y); });
+        const auto pattern = [&](int value) {
+            // A value without a pattern is left out and takes no room.
+            if (value < 0 || value >= kCodewordCount)
+                return;
+            const auto& runs = tables().patternRuns[cluster][value];
+            const Modules& m = modules.patterns[cluster][value];
+            drawModules(m.bars, m.count, kPatternColors, {runs.data(), runs.size()}, line);
+        };
+        skipOnError([&] { drawModules(modules.start.bars, modules.start.count, kPatternColors, startRuns, line); });
+        skipOnError([&] { pattern(left); });
         for (int column = 0; column < m_pdfColumns; ++column) {
             if (!symbol || next >= symbol->size())
                 break;
             const int value = (*symbol)[next++];
-            skipOnError([&] { drawPattern(cluster, value, y); });
+            skipOnError([&] { pattern(value); });
         }
-        skipOnError([&] { drawPattern(cluster, right, y); });
-        skipOnError([&] { drawRuns(kStopColors, kStopRuns, y); });
+        skipOnError([&] { pattern(right); });
+        skipOnError([&] { drawModules(modules.stop.bars, modules.stop.count, kStopColors, kStopRuns, line); });
+
+        if (line) {
+            for (int y = y0 + 1; y < y1; ++y)
+                std::memcpy(surfaceLine(y), line, size_t(m_stride));
+            blankFrom = std::max(blankFrom, y1);
+        }
         skipOnError([&] { m_cursorY = checkedInt16(m_cursorY + m_pdfbarHeight); });
     }
+    fillBackground(blankFrom, m_height);
 }
 
-void Barvekx::drawPattern(int cluster, int value, int y)
+void Barvekx::drawModules(std::uint64_t bars, int count, std::string_view colors, std::string_view runs,
+                          uchar* line)
 {
-    // A value without a pattern is left out and takes no room.
-    if (value < 0 || value >= kCodewordCount)
+    // Bars that land whole inside the line, with no position beyond 16 bits, are painted module
+    // by module: the pixels the runs give, without their clipping and checks.
+    const int width = m_pdfbarWidth;
+    const int x = m_cursorX;
+    if (width < 1 || x < 0 || x + count * width > std::min(m_width, int(std::numeric_limits<qint16>::max()))) {
+        drawRuns(colors, runs, [line](int x0, int x1, QRgb color) {
+            if (line)
+                fillPixels(line, x0, x1, color);
+        });
         return;
-    const auto& runs = tables().patternRuns[cluster][value];
-    drawRuns(kPatternColors, {runs.data(), runs.size()}, y);
+    }
+    if (line) {
+        uchar* p = line + 3 * x;
+        int m = count;
+        if (width == 1) {
+            // Four modules at a time, from the pixels of all sixteen bar and space combinations.
+            for (; m >= 4; m -= 4, p += 12)
+                std::memcpy(p, m_fourModules[(bars >> (m - 4)) & 0xF].data(), 12);
+        }
+        const Bgr fore(m_foreRgb);
+        const Bgr back(m_backRgb);
+        while (m-- > 0) {
+            const Bgr& color = (bars >> m) & 1 ? fore : back;
+            for (int i = 0; i < width; ++i, p += 3)
+                color.put(p);
+        }
+    }
+    m_cursorX = static_cast<qint16>(x + count * width);
 }
 
-void Barvekx::drawRuns(std::string_view colors, std::string_view runs, int y)
+template <class Paint>
+void Barvekx::drawRuns(std::string_view colors, std::string_view runs, Paint&& paint)
 {
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const int modules = i < runs.size() ? modulesOf(runs[i]) : 0;
         if (modules == 0)
             continue;
         const int w = modules * m_pdfbarWidth;
-        fillBar(checkedInt16(w), colors[i] == 'b', y);
+        fillBar(checkedInt16(w), colors[i] == 'b', paint);
     }
+}
+
+template <class Paint>
+void Barvekx::fillBar(int w, bool black, Paint&& paint)
+{
+    const qint16 nextX = checkedInt16(m_cursorX + w);
+    const int x0 = std::max(0, int(m_cursorX));
+    const int x1 = std::min(m_width, m_cursorX + w);
+    if (x0 < x1)
+        paint(x0, x1, black ? m_foreRgb : m_backRgb);
+    m_cursorX = nextX;
+}
+
+void Barvekx::fillBox(int x0, int x1, QRgb color, int y)
+{
+    // The box is always a row high, whatever height the caller names.
+    const int y0 = std::max(0, y);
+    const int y1 = std::min(m_height, y + int(m_pdfbarHeight));
+    for (int row = y0; row < y1; ++row)
+        fillPixels(surfaceLine(row), x0, x1, color);
 }
 
 void Barvekx::paintCharWithHeight(const QString& patternColor, const QString& patternBars, qint16 y, qint16 Height)
@@ -316,7 +477,8 @@ void Barvekx::paintCharWithHeight(const QString& patternColor, const QString& pa
     const QByteArray colors = patternColor.toLatin1();
     const QByteArray runs = patternBars.toLatin1();
     bindSurface();
-    drawRuns({colors.constData(), std::size_t(colors.size())}, {runs.constData(), std::size_t(runs.size())}, y);
+    drawRuns({colors.constData(), std::size_t(colors.size())}, {runs.constData(), std::size_t(runs.size())},
+             [&](int x0, int x1, QRgb color) { fillBox(x0, x1, color, y); });
 }
 
 void Barvekx::addBarWithHeight(qint16 w, bool black, qint16 y, qint16 Height)
@@ -324,25 +486,7 @@ void Barvekx::addBarWithHeight(qint16 w, bool black, qint16 y, qint16 Height)
     refreshPaintColors();
     prepareSurface();
     bindSurface();
-    fillBar(w, black, y);
-}
-
-void Barvekx::fillBar(int w, bool black, int y)
-{
-    // The box is always a row high, whatever height the caller names.
-    const qint16 nextX = checkedInt16(m_cursorX + w);
-    const int x0 = std::max(0, int(m_cursorX));
-    const int x1 = std::min(m_surface.width(), m_cursorX + w);
-    const int y0 = std::max(0, y);
-    const int y1 = std::min(m_surface.height(), y + int(m_pdfbarHeight));
-    if (x0 < x1 && y0 < y1) {
-        const QRgb color = black ? m_foreRgb : m_backRgb;
-        for (int row = y0; row < y1; ++row) {
-            auto* line = reinterpret_cast<QRgb*>(m_bits + row * m_stride);
-            std::fill(line + x0, line + x1, color);
-        }
-    }
-    m_cursorX = nextX;
+    fillBar(w, black, [&](int x0, int x1, QRgb color) { fillBox(x0, x1, color, y); });
 }
 
 qint16 Barvekx::saveToBMP(const QString& f)
@@ -351,14 +495,15 @@ qint16 Barvekx::saveToBMP(const QString& f)
         // Only an image that exists counts as switched on; a failure here must not leave the
         // control showing a picture that was never made instead of painting itself.
         if (m_surface.isNull() || m_surface.size() != size())
-            m_surface = QImage(size(), QImage::Format_RGB32);
+            m_surface = QImage(size(), kSurfaceFormat);
         if (m_surface.isNull())
             throw AutomationError(AutomationError::CannotCreateImage, "Can't create AutoRedraw image");
         m_persistentImage = true;
         m_firstPaint = false;
         paintBarCode();
         writeBitmap(f + QLatin1String(".bmp"));
-        m_surface.fill(m_backRgb);
+        // Switched off again, the control paints the whole surface anew before showing it, so
+        // the picture is left where it is instead of being cleared.
         m_persistentImage = false;
         return 0;
     } catch (const AutomationError& e) {
@@ -370,7 +515,7 @@ qint16 Barvekx::saveToBMP(const QString& f)
 
 void Barvekx::writeBitmap(const QString& path) const
 {
-    writeFileWhole(path, bitmapFileOf(m_surface));
+    writeBitmapFile(path, m_surface);
 }
 
 void Barvekx::paintEvent(QPaintEvent* event)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -103,10 +104,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // 24 bits per pixel, blue first, lines padded to four bytes: each line of the surface is a
+    // pixel row of the bitmap file as it is, so the export writes straight from the surface.
+    static constexpr QImage::Format kSurfaceFormat = QImage::Format_BGR888;
+
     void applyRepaintRule();
-    void drawRuns(std::string_view colors, std::string_view runs, int y);
-    void drawPattern(int cluster, int value, int y);
-    void fillBar(int w, bool black, int y);
+    template <class Paint>
+    void drawRuns(std::string_view colors, std::string_view runs, Paint&& paint);
+    template <class Paint>
+    void fillBar(int w, bool black, Paint&& paint);
+    void drawModules(std::uint64_t bars, int count, std::string_view colors, std::string_view runs, uchar* line);
+    void fillBox(int x0, int x1, QRgb color, int y);
+    uchar* surfaceLine(int y) const { return m_bits + y * m_stride; }
+    void fillBackground(int from, int to);
     void prepareSurface();
     void bindSurface();
     void refreshPaintColors();
@@ -131,11 +141,19 @@ private:
     bool m_ambientUserMode = true;
     bool m_persistentImage = false;
     QImage m_surface;
-    // The surface's pixels, taken once per paint instead of once per bar.
+    // The surface's pixels and size, taken once per paint instead of once per bar.
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
+    int m_width = 0;
+    int m_height = 0;
     QRgb m_foreRgb = 0;
     QRgb m_backRgb = 0;
+    // The pixels of four one-pixel modules, indexed by their bits (1 = bar, first module highest).
+    std::array<std::array<uchar, 12>, 16> m_fourModules{};
+    // One surface line in the background colour, padding included, copied onto every line the
+    // symbol leaves blank; rebuilt when the width or the colour changes.
+    QByteArray m_backLine;
+    QRgb m_backLineRgb = 0;
 };
 
 } // namespace barvek

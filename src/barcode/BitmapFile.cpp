@@ -2,16 +2,17 @@
 
 #include "barcode/AutomationError.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace barvek {
 
@@ -35,20 +36,24 @@ void put32(char*& at, quint32 value)
 
 } // namespace
 
-QByteArray bitmapFileOf(const QImage& source)
+void writeBitmapFile(const QString& path, const QImage& source)
 {
-    const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    const QImage image = source.format() == QImage::Format_BGR888 ? source
+                                                                   : source.convertToFormat(QImage::Format_BGR888);
+    if (image.isNull() && !source.isNull())
+        throw std::bad_alloc();
     const int width = image.width();
     const int height = image.height();
-    const qsizetype stride = (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+    const qsizetype pixels = qsizetype(width) * 3;
+    const qsizetype stride = (pixels + 3) & ~qsizetype(3);
     const qsizetype pixelBytes = stride * height;
     const qsizetype offset = kFileHeaderSize + kInfoHeaderSize;
 
-    QByteArray file(offset + pixelBytes, Qt::Uninitialized);
-    char* at = file.data();
+    char header[kFileHeaderSize + kInfoHeaderSize];
+    char* at = header;
     *at++ = 'B';
     *at++ = 'M';
-    put32(at, quint32(file.size()));
+    put32(at, quint32(offset + pixelBytes));
     put32(at, 0);
     put32(at, quint32(offset));
     put32(at, kInfoHeaderSize);
@@ -63,22 +68,18 @@ QByteArray bitmapFileOf(const QImage& source)
     put32(at, 0);
     put32(at, 0);
 
-    const uchar* bits = image.constBits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
-    auto* pixels = reinterpret_cast<uchar*>(file.data() + offset);
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(bits + bytesPerLine * y);
-        uchar* out = pixels + stride * (height - 1 - y);
-        for (int x = 0; x < width; ++x) {
-            const QRgb pixel = line[x];
-            out[0] = uchar(qBlue(pixel));
-            out[1] = uchar(qGreen(pixel));
-            out[2] = uchar(qRed(pixel));
-            out += 3;
-        }
-        std::fill(out, pixels + stride * (height - y), uchar(0)); // row padding
+    // The image's own padding bytes are not trusted to be zero: each row's padding is its own piece.
+    static const char padding[3] = {};
+    const qsizetype paddingBytes = stride - pixels;
+    std::vector<iovec> pieces;
+    pieces.reserve(1 + std::size_t(height) * (paddingBytes > 0 ? 2 : 1));
+    pieces.push_back({header, sizeof header});
+    for (int y = height - 1; y >= 0; --y) {
+        pieces.push_back({const_cast<uchar*>(image.constScanLine(y)), size_t(pixels)});
+        if (paddingBytes > 0)
+            pieces.push_back({const_cast<char*>(padding), size_t(paddingBytes)});
     }
-    return file;
+    writeFileWhole(path, pieces);
 }
 
 namespace {
@@ -107,27 +108,38 @@ struct TemporaryFile {
 
 } // namespace
 
-void writeFileWhole(const QString& path, const QByteArray& contents)
+namespace {
+
+// Reserves the file's blocks before it is written, so that a full disk, a quota or a file-size
+// limit fails here and not when the system writes delayed blocks back after the rename. False
+// when the file system cannot reserve space: then only a sync can show the bytes are on disk.
+bool reserveSpace(int fd, std::size_t size)
 {
-    const QFileInfo target(path);
-    if (!target.absoluteDir().exists())
-        fail(ENOENT);
-    if (target.isDir())
-        fail(EISDIR);
-
-    TemporaryFile file;
-    QByteArray pattern = QFile::encodeName(target.absoluteFilePath()) + ".XXXXXX";
-    file.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (file.fd < 0)
+    if (size == 0)
+        return true; // no bytes to lose
+    for (;;) {
+        if (::fallocate(fd, 0, 0, off_t(size)) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)
+            return false;
         fail(errno);
-    file.path = pattern;
-    ::fchmod(file.fd, 0644);
+    }
+}
 
-    // A short write is not an error by itself: go on until the last byte or a real failure.
-    const char* data = contents.constData();
-    qsizetype left = contents.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file.fd, data, size_t(left));
+// A short write is not an error by itself: go on until the last byte or a real failure.
+void writeAll(int fd, std::span<const iovec> pieces)
+{
+    std::vector<iovec> left(pieces.begin(), pieces.end());
+    iovec* at = left.data();
+    iovec* const end = at + left.size();
+    for (;;) {
+        while (at != end && at->iov_len == 0)
+            ++at;
+        if (at == end)
+            return;
+        const ssize_t written = ::writev(fd, at, int(std::min<std::ptrdiff_t>(end - at, IOV_MAX)));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -135,17 +147,42 @@ void writeFileWhole(const QString& path, const QByteArray& contents)
         }
         if (written == 0)
             fail(EIO);
-        data += written;
-        left -= written;
+        std::size_t done = std::size_t(written);
+        for (; at != end && done >= at->iov_len; ++at)
+            done -= at->iov_len; // the pieces written whole
+        if (done > 0) {
+            at->iov_base = static_cast<char*>(at->iov_base) + done; // the piece written in part
+            at->iov_len -= done;
+        }
     }
-    // The disk may still refuse the bytes here (delayed allocation, network file systems).
-    if (::fsync(file.fd) != 0)
+}
+
+} // namespace
+
+void writeFileWhole(const QString& path, std::span<const iovec> pieces)
+{
+    const QByteArray target = QFile::encodeName(path);
+    TemporaryFile file;
+    // A missing folder (ENOENT, ENOTDIR) shows here; a folder in the target's place, at the rename.
+    QByteArray pattern = target + ".XXXXXX";
+    file.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (file.fd < 0)
+        fail(errno);
+    file.path = pattern;
+    ::fchmod(file.fd, 0644);
+
+    std::size_t size = 0;
+    for (const iovec& piece : pieces)
+        size += piece.iov_len;
+    const bool reserved = reserveSpace(file.fd, size);
+    writeAll(file.fd, pieces);
+    if (!reserved && ::fsync(file.fd) != 0)
         fail(errno);
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0)
         fail(errno);
-    if (::rename(file.path.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+    if (::rename(file.path.constData(), target.constData()) != 0)
         fail(errno);
     file.path.clear();
 }

@@ -226,12 +226,16 @@ void Pdf417Encoder::genEC(std::vector<std::int16_t>& data, std::int16_t length) 
     if (data.size() < static_cast<std::size_t>(length + k))
         data.resize(static_cast<std::size_t>(length + k));
 
+    // t is left unreduced (below 2 * 929) and each register takes one reduction: subtracting
+    // t * coef from a multiple of 929 above every such product keeps the sum positive and gives
+    // the same remainder.
+    constexpr int kAboveProducts = kPrime * 2 * kPrime;
     int ec[512] = {};
     for (int j = 0; j < length; ++j) {
-        const int t = mod929(data[j] + ec[k - 1]);
+        const int t = mod929(data[j]) + ec[k - 1];
         for (int i = k - 1; i >= 1; --i)
-            ec[i] = (ec[i - 1] + kPrime - t * coef[i] % kPrime) % kPrime;
-        ec[0] = (kPrime - t * coef[0] % kPrime) % kPrime;
+            ec[i] = (ec[i - 1] + kAboveProducts - t * coef[i]) % kPrime;
+        ec[0] = (kAboveProducts - t * coef[0]) % kPrime;
     }
     for (int i = 0; i < k; ++i) {
         const int c = ec[k - 1 - i];

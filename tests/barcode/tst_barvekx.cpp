@@ -502,6 +502,106 @@ private slots:
         QCOMPARE(QImage(base + ".bmp").size(), control.size());
     }
 
+    void bitmapFileBytes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("rows without padding") << 400 << 173;
+        QTest::newRow("one padding byte") << 401 << 50;
+        QTest::newRow("two padding bytes") << 402 << 31;
+        QTest::newRow("three padding bytes") << 403 << 30;
+    }
+
+    // The exported file byte for byte, made here from the picture the control shows: header,
+    // pixel rows bottom-up in blue, green, red, each row padded with zeros to four bytes.
+    void bitmapFileBytes()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        Barvekx control;
+        applicationSettings(control, "12345678Z00123A15/12/202614:05:09P001Garc&ia|L&opez");
+        control.setPdfforeColor(0x203040);
+        control.setPdfbackColor(0xF0E0D0);
+        control.resize(width, height);
+        const QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), QSize(width, height));
+
+        const int stride = (3 * width + 3) / 4 * 4;
+        QByteArray expected;
+        const auto put = [&expected](quint32 value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                expected.append(char(value >> (8 * i)));
+        };
+        expected.append("BM");
+        put(54 + stride * height, 4);
+        put(0, 4);
+        put(54, 4);
+        put(40, 4);
+        put(width, 4);
+        put(height, 4);
+        put(1, 2);
+        put(24, 2);
+        put(0, 4);
+        put(stride * height, 4);
+        put(3780, 4);
+        put(3780, 4);
+        put(0, 8);
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = 0; x < width; ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                expected.append(char(qBlue(pixel))).append(char(qGreen(pixel))).append(char(qRed(pixel)));
+            }
+            expected.append(stride - 3 * width, '\0');
+        }
+
+        QTemporaryDir dir;
+        QCOMPARE(control.saveToBMP(dir.filePath("picture")), qint16(0));
+        QFile saved(dir.filePath("picture.bmp"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), expected);
+    }
+
+    void saveToBmpAtTheSizeLimit_data()
+    {
+        QTest::addColumn<int>("spare");
+        QTest::newRow("one byte short") << -1;
+        QTest::newRow("just the size") << 0;
+    }
+
+    // A file-size limit that leaves out only the last byte still fails the whole export and
+    // keeps the older file; a limit of exactly the file's size lets it through.
+    void saveToBmpAtTheSizeLimit()
+    {
+        QFETCH(int, spare);
+        QTemporaryDir dir;
+        const QString base = dir.filePath("picture");
+        {
+            QFile older(base + ".bmp");
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("older");
+        }
+        Barvekx control;
+        applicationSettings(control, "AB 12");
+        const int fileSize = 54 + (3 * control.width() + 3) / 4 * 4 * control.height();
+        qint16 result = -1;
+        {
+            LimiteTamano limit{rlim_t(fileSize + spare)};
+            QVERIFY(limit.puesto());
+            result = control.saveToBMP(base);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.bmp"});
+        QFile saved(base + ".bmp");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        if (spare < 0) {
+            QCOMPARE(result, qint16(AutomationError::DiskFull));
+            QCOMPARE(saved.readAll(), QByteArray("older"));
+        } else {
+            QCOMPARE(result, qint16(0));
+            QCOMPARE(saved.size(), qint64(fileSize));
+            QCOMPARE(QImage(base + ".bmp").size(), control.size());
+        }
+    }
+
     void saveToBmpFailures()
     {
         QTemporaryDir dir;
