@@ -4,8 +4,6 @@
 
 #include "plataforma/nucleo/ErrorPrograma.h"
 
-#include <QHash>
-
 #include <array>
 #include <vector>
 
@@ -28,9 +26,11 @@ int Indice(const Recordset& rs, const char* nombre)
     return i;
 }
 
-// Primera plaza del catálogo con cada código, por su fila. Un código enlazado
-// con varios Cuerpos se busca una sola vez en toda la carga. Durante la carga
-// el catálogo no cambia ni se filtra: la fila sigue valiendo hasta el final.
+// Primera plaza del catálogo con cada código, por su fila, y los números de
+// texto de sus campos copiados, seguidos en memoria. Un código enlazado con
+// varios Cuerpos se busca una sola vez en toda la carga. Durante la carga el
+// catálogo no cambia ni se filtra: la fila y sus textos siguen valiendo hasta
+// el final.
 class PlazasLeidas {
 public:
     explicit PlazasLeidas(Recordset& origen) : m_origen(origen)
@@ -40,8 +40,9 @@ public:
             m_campos[i] = Indice(origen, kCopiados[i]);
     }
 
-    // La fila de la plaza en el catálogo sin filtro, o -1 si no tiene ese código.
-    int Busca(const QVariant& codigo)
+    // La fila de la plaza en el catálogo sin filtro, o -1 si no tiene ese
+    // código (el número de su texto).
+    int Busca(quint32 codigo)
     {
         // La búsqueda parte siempre de la primera fila sin filtro: da la
         // primera plaza con ese código, y un catálogo vacío no tiene primera fila.
@@ -51,26 +52,37 @@ public:
         if (filas == 0)
             throw ErrorPrograma(NumError::SinRegistroActual);
 
-        // Los códigos llegan como texto: se toman sin pasar por la conversión general.
-        const QString clave = codigo.typeId() == QMetaType::QString ? *static_cast<const QString*>(codigo.constData()) : codigo.toString();
+        // Null se busca como texto vacío, y lo que se halle para uno vale para el otro.
+        const quint32 clave = codigo == kNulo ? kVacio : codigo;
+        if (clave < m_filaDe.size() && m_filaDe[clave] != kSinBuscar)
+            return m_filaDe[clave];
+        const QString& texto = Recordset::TextoDelNumero(codigo);
         // Un código con comilla cambia el criterio de búsqueda (o lo deja sin
         // sentido, y eso es un error de la carga): se busca con el criterio tal
-        // cual para que el resultado sea el mismo.
-        if (clave.contains(QLatin1Char('\'')))
-            return BuscaConCriterio(clave);
-        auto it = m_posiciones.constFind(clave);
-        if (it == m_posiciones.cend()) {
-            if (m_posiciones.isEmpty())
-                m_posiciones.reserve(filas);
-            it = m_posiciones.insert(clave, m_origen.PrimeraFilaCon(m_codigo, codigo));
-        }
-        return *it;
+        // cual, cada vez, para que el resultado sea el mismo.
+        if (texto.contains(QLatin1Char('\'')))
+            return BuscaConCriterio(texto);
+        if (clave >= m_filaDe.size())
+            m_filaDe.resize(clave + 1, kSinBuscar);
+        const int fila = m_origen.PrimeraFilaCon(m_codigo, codigo == kNulo ? QVariant() : QVariant(texto));
+        m_filaDe[clave] = fila;
+        return fila;
     }
 
-    const Recordset& origen() const { return m_origen; }
-    int campo(size_t i) const { return m_campos[i]; }
+    // Números de texto de los campos copiados de una fila hallada por Busca,
+    // en el orden de kCopiados.
+    const quint32* Textos(int fila)
+    {
+        if (m_textos.empty())
+            LeeTextos();
+        return &m_textos[static_cast<size_t>(fila) * kCopiados.size()];
+    }
 
 private:
+    static constexpr quint32 kNulo = 0;
+    static constexpr quint32 kVacio = 1;
+    static constexpr int kSinBuscar = -2;
+
     int BuscaConCriterio(const QString& clave)
     {
         m_origen.MoveFirst();
@@ -80,40 +92,59 @@ private:
         return m_origen.FilaActual();
     }
 
+    // Columna a columna, de principio a fin: leer las celdas de cada plaza
+    // salteadas por el catálogo falla en la caché a cada paso.
+    void LeeTextos()
+    {
+        const size_t n = kCopiados.size();
+        for (size_t i = 0; i < n; ++i) {
+            const std::vector<quint32> columna = m_origen.NumerosDeTexto(m_campos[i]);
+            if (m_textos.empty())
+                m_textos.resize(columna.size() * n);
+            for (size_t f = 0; f < columna.size(); ++f)
+                m_textos[f * n + i] = columna[f];
+        }
+    }
+
     Recordset& m_origen;
     int m_codigo = -1;
     std::array<int, kCopiados.size()> m_campos{};
-    QHash<QString, int> m_posiciones; // fila en el catálogo; -1 si no está
+    std::vector<int> m_filaDe;      // por número de texto del código: fila, -1 si no está
+    std::vector<quint32> m_textos;  // kCopiados.size() por fila del catálogo
 };
 
-// Códigos de plaza de los enlaces, desde la fila actual hasta el final.
-QVariantList LeeCodigos(Recordset& enlaces)
+// Números de texto de los códigos de plaza de los enlaces, desde la fila
+// actual hasta el final; los enlaces quedan tras el último.
+std::vector<quint32> LeeCodigos(Recordset& enlaces)
 {
     const int codPlaza = Indice(enlaces, "CodPlaza");
-    QVariantList codigos;
-    while (!enlaces.Eof()) {
-        codigos.append(enlaces.Valor(codPlaza));
-        enlaces.MoveNext();
-    }
+    if (enlaces.Eof())
+        return {};
+    const int desde = enlaces.FilaActual();
+    if (desde < 0)
+        throw ErrorPrograma(NumError::SinRegistroActual);
+    std::vector<quint32> codigos = enlaces.NumerosDeTexto(codPlaza, desde);
+    enlaces.MoveLast();
+    enlaces.MoveNext();
     return codigos;
 }
 
-void Copia(const QVariantList& codigos, Recordset& destino, PlazasLeidas& plazas)
+void Copia(const std::vector<quint32>& codigos, Recordset& destino, PlazasLeidas& plazas)
 {
-    const int codDestino = Indice(destino, "CodConvocatoria");
-    std::array<int, kCopiados.size()> campos{};
+    // El código de la plaza y después los copiados del catálogo.
+    std::array<int, 1 + kCopiados.size()> campos{};
+    campos[0] = Indice(destino, "CodConvocatoria");
     for (size_t i = 0; i < kCopiados.size(); ++i)
-        campos[i] = Indice(destino, kCopiados[i]);
+        campos[i + 1] = Indice(destino, kCopiados[i]);
 
-    for (const QVariant& codigo : codigos) {
-        const int fila = plazas.Busca(codigo);
-        if (fila >= 0) {
-            destino.AddNew();
-            destino.SetValor(codDestino, codigo);
-            // Celda a celda sin pasar por QVariant ni volver a buscar el texto.
-            for (size_t i = 0; i < kCopiados.size(); ++i)
-                destino.CopiaValor(campos[i], plazas.origen(), fila, plazas.campo(i));
-            destino.Update();
+    std::array<quint32, 1 + kCopiados.size()> fila{};
+    for (const quint32 codigo : codigos) {
+        const int encontrada = plazas.Busca(codigo);
+        if (encontrada >= 0) {
+            fila[0] = codigo;
+            const quint32* textos = plazas.Textos(encontrada);
+            std::copy(textos, textos + kCopiados.size(), fila.begin() + 1);
+            destino.AnadeFilaDeTextos(campos, fila);
         }
     }
 }
@@ -164,7 +195,7 @@ void CargaListasCuerpos(const RecordsetPtr& cuerpos, std::vector<ListaPlazasCuer
             // Las dos listas recorren los mismos enlaces: se leen una vez.
             CreaRSPlazas(lista.rsResultas);
             filtraEnlaces(criterio);
-            const QVariantList codigos = LeeCodigos(enlaces);
+            const std::vector<quint32> codigos = LeeCodigos(enlaces);
             Copia(codigos, *lista.rsResultas, resultas);
 
             CreaRSPlazas(lista.rsVacantes);

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace plataforma {
 
@@ -149,6 +151,23 @@ public:
     int PrimeraFilaCon(int campo, const QVariant& valor) const;
     // Valores de todos los campos de una fila visible, en el orden de los campos.
     QVariantList ValoresDeFila(int fila) const;
+
+    // --- textos por su número ---------------------------------------------
+    // Cada texto se guarda una sola vez para todos los recordsets y una celda
+    // lleva su número (0 es Null). Pasar números de un recordset a otro copia
+    // celdas sin construir ni comparar textos: así se llenan listas grandes
+    // desde los catálogos.
+    //
+    // Números de las celdas del campo en las filas visibles desde la indicada
+    // hasta la última, en el orden actual (9 si desde no está en
+    // 0..RecordCount). Una celda entera da el número de su valor escrito en decimal.
+    std::vector<quint32> NumerosDeTexto(int campo, int desde = 0) const;
+    // El texto de un número (QString nulo para 0); 5 si no es de ningún texto.
+    static const QString& TextoDelNumero(quint32 numero);
+    // AddNew y SetValor de cada campo con el texto de su número, con las
+    // mismas reglas, avisos y errores y en el orden de los campos. Un campo o
+    // un número que no existe es un error antes de añadir la fila.
+    void AnadeFilaDeTextos(std::span<const int> campos, std::span<const quint32> numeros);
 
 signals:
     // Cambios de las filas visibles, con aviso antes y después para los

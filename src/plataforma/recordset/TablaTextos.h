@@ -33,6 +33,8 @@ public:
     quint32 id(const QString& texto);
     // La referencia es estable mientras viva el programa.
     const QString& texto(quint32 id) const;
+    // Si el número es de algún texto de la tabla.
+    bool existe(quint32 id) const { return id < m_longitudes.size(); }
     // Su número de caracteres, sin tocar el texto: las copias de celda a celda
     // lo comprueban en cada celda, y los textos están repartidos por la memoria.
     qsizetype longitud(quint32 id) const
