@@ -4,7 +4,9 @@
 
 #include "plataforma/nucleo/ErrorPrograma.h"
 
+#include <algorithm>
 #include <array>
+#include <exception>
 #include <vector>
 
 using namespace plataforma;
@@ -52,6 +54,9 @@ public:
         if (filas == 0)
             throw ErrorPrograma(NumError::SinRegistroActual);
 
+        if (!m_preparada)
+            Prepara();
+
         // Null se busca como texto vacío, y lo que se halle para uno vale para el otro.
         const quint32 clave = codigo == kNulo ? kVacio : codigo;
         if (clave < m_filaDe.size() && m_filaDe[clave] != kSinBuscar)
@@ -64,7 +69,10 @@ public:
             return BuscaConCriterio(texto);
         if (clave >= m_filaDe.size())
             m_filaDe.resize(clave + 1, kSinBuscar);
-        const int fila = m_origen.PrimeraFilaCon(m_codigo, codigo == kNulo ? QVariant() : QVariant(texto));
+        // Un código sencillo que no está entre los del catálogo, todos
+        // sencillos, no es igual a ninguno.
+        const bool fuera = m_todosSencillos && clave != kVacio && EsSencillo(texto);
+        const int fila = fuera ? -1 : m_origen.PrimeraFilaCon(m_codigo, codigo == kNulo ? QVariant() : QVariant(texto));
         m_filaDe[clave] = fila;
         return fila;
     }
@@ -82,6 +90,46 @@ private:
     static constexpr quint32 kNulo = 0;
     static constexpr quint32 kVacio = 1;
     static constexpr int kSinBuscar = -2;
+
+    // Un código que es su propia clave de igualdad (sin mayúsculas, sin
+    // letras fuera de ASCII, sin blancos al final, ver Criterio.h) solo es
+    // igual a otro con el mismo texto, es decir, con el mismo número.
+    static bool EsSencillo(const QString& texto)
+    {
+        if (texto.endsWith(QLatin1Char(' ')))
+            return false;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
+                return false;
+        }
+        return true;
+    }
+
+    // Si todos los códigos del catálogo son sencillos y sin comilla, la
+    // primera plaza con cada uno se saca de una pasada por el catálogo, sin
+    // mirar el texto de cada código enlazado. Si no, todo se busca uno a uno.
+    // El texto vacío se deja para la búsqueda, que lo comparte con Null.
+    void Prepara()
+    {
+        m_preparada = true;
+        m_todosSencillos = true;
+        const std::vector<quint32> codigos = m_origen.NumerosDeTexto(m_codigo);
+        for (size_t f = 0; f < codigos.size() && m_todosSencillos; ++f) {
+            const quint32 codigo = codigos[f];
+            if (codigo == kNulo || (codigo < m_filaDe.size() && m_filaDe[codigo] != kSinBuscar))
+                continue;
+            const QString& texto = Recordset::TextoDelNumero(codigo);
+            m_todosSencillos = EsSencillo(texto) && !texto.contains(QLatin1Char('\''));
+            if (m_todosSencillos && codigo != kVacio) {
+                if (codigo >= m_filaDe.size())
+                    m_filaDe.resize(codigo + 1, kSinBuscar);
+                m_filaDe[codigo] = static_cast<int>(f);
+            }
+        }
+        if (!m_todosSencillos)
+            m_filaDe.clear();
+    }
 
     int BuscaConCriterio(const QString& clave)
     {
@@ -109,6 +157,8 @@ private:
     Recordset& m_origen;
     int m_codigo = -1;
     std::array<int, kCopiados.size()> m_campos{};
+    bool m_preparada = false;
+    bool m_todosSencillos = false;
     std::vector<int> m_filaDe;      // por número de texto del código: fila, -1 si no está
     std::vector<quint32> m_textos;  // kCopiados.size() por fila del catálogo
 };
@@ -137,16 +187,36 @@ void Copia(const std::vector<quint32>& codigos, Recordset& destino, PlazasLeidas
     for (size_t i = 0; i < kCopiados.size(); ++i)
         campos[i + 1] = Indice(destino, kCopiados[i]);
 
-    std::array<quint32, 1 + kCopiados.size()> fila{};
-    for (const quint32 codigo : codigos) {
-        const int encontrada = plazas.Busca(codigo);
-        if (encontrada >= 0) {
-            fila[0] = codigo;
-            const quint32* textos = plazas.Textos(encontrada);
-            std::copy(textos, textos + kCopiados.size(), fila.begin() + 1);
-            destino.AnadeFilaDeTextos(campos, fila);
-        }
+    // Primero se buscan todas: así se sabe cuántas filas tendrá la lista. Si
+    // una búsqueda falla, las halladas antes se añaden igualmente y después
+    // sale el error, como si se hubieran añadido una a una.
+    std::vector<int> halladas;
+    halladas.reserve(codigos.size());
+    std::exception_ptr fallo;
+    try {
+        for (const quint32 codigo : codigos)
+            halladas.push_back(plazas.Busca(codigo));
+    } catch (...) {
+        fallo = std::current_exception();
     }
+    destino.Reserva(static_cast<int>(std::count_if(halladas.begin(), halladas.end(), [](int f) { return f >= 0; })));
+
+    // Las plazas están salteadas por el catálogo: se pide a la memoria la de
+    // unas cuantas filas más allá mientras se copia esta.
+    constexpr size_t kAdelanto = 8;
+    std::array<quint32, 1 + kCopiados.size()> fila{};
+    for (size_t i = 0; i < halladas.size(); ++i) {
+        if (i + kAdelanto < halladas.size() && halladas[i + kAdelanto] >= 0)
+            __builtin_prefetch(plazas.Textos(halladas[i + kAdelanto]));
+        if (halladas[i] < 0)
+            continue;
+        fila[0] = codigos[i];
+        const quint32* textos = plazas.Textos(halladas[i]);
+        std::copy(textos, textos + kCopiados.size(), fila.begin() + 1);
+        destino.AnadeFilaDeTextos(campos, fila);
+    }
+    if (fallo)
+        std::rethrow_exception(fallo);
 }
 
 } // namespace

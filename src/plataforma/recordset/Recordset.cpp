@@ -254,12 +254,18 @@ void Recordset::cambiaFilas(const std::function<void()>& cambio)
     emit filasCambiadas();
 }
 
+void Recordset::connectNotify(const QMetaMethod& senal)
+{
+    m_conectado = true;
+    QObject::connectNotify(senal);
+}
+
 void Recordset::avisaFilaActual()
 {
     // Sin nadie escuchando no se calcula la fila actual, que podría obligar a
     // recalcular un filtro recién puesto.
     static const QMetaMethod senal = QMetaMethod::fromSignal(&Recordset::filaActualCambiada);
-    if (isSignalConnected(senal))
+    if (escuchada(senal))
         emit filaActualCambiada(FilaActual());
 }
 
@@ -441,7 +447,8 @@ void Recordset::AddNew()
     aseguraAlDia();
     Vista& v = *m_vista;
     const int nueva = m_datos->numFilas();
-    emit antesDeAnadirFila(v.tamano());
+    if (m_conectado)
+        emit antesDeAnadirFila(v.tamano());
     m_datos->anadeFila();
     v.filas.push_back(nueva);
     if (v.filtro || !v.orden.empty())
@@ -449,7 +456,8 @@ void Recordset::AddNew()
     v.pos = v.tamano() - 1;
     v.sobreBorrada = false;
     v.filasMovidas();
-    emit filaAnadida(v.pos);
+    if (m_conectado)
+        emit filaAnadida(v.pos);
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroAnadio(nueva); });
     avisaFilaActual();
 }
@@ -596,7 +604,8 @@ void Recordset::SetValor(int indice, const QVariant& valor)
         m_datos->guardaTexto(c, fila, texto.isNull() ? detalle::TablaTextos::Vacio
                                                      : detalle::TablaTextos::global().id(texto));
     }
-    emit valorCambiado(m_vista->pos, c);
+    if (m_conectado)
+        emit valorCambiado(m_vista->pos, c);
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
 }
 
@@ -622,7 +631,8 @@ void Recordset::CopiaValor(int campo, const Recordset& origen, int fila, int cam
     }
     const int destino = filaGuardadaActual();
     m_datos->guardaTexto(c, destino, texto);
-    emit valorCambiado(m_vista->pos, c);
+    if (m_conectado)
+        emit valorCambiado(m_vista->pos, c);
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(destino, c); });
 }
 
@@ -807,7 +817,7 @@ void Recordset::AnadeFilaDeTextos(std::span<const int> campos, std::span<const q
     // cualquier cosa entre una celda y la siguiente: entonces, celda a celda
     // con SetValor. Si no, nada cambia la fila actual hasta acabar.
     static const QMetaMethod senal = QMetaMethod::fromSignal(&Recordset::valorCambiado);
-    const bool celdaACelda = isSignalConnected(senal) || m_datos->vistas.size() > 1;
+    const bool celdaACelda = escuchada(senal) || m_datos->vistas.size() > 1;
     for (size_t i = 0; i < campos.size(); ++i) {
         const int c = campos[i];
         const quint32 numero = numeros[i];
@@ -820,6 +830,14 @@ void Recordset::AnadeFilaDeTextos(std::span<const int> campos, std::span<const q
             throw textoLargo(col);
         m_datos->guardaTexto(c, fila, numero);
     }
+}
+
+void Recordset::Reserva(int filas)
+{
+    if (filas <= 0)
+        return;
+    m_datos->reserva(filas);
+    m_vista->filas.reserve(m_vista->filas.size() + static_cast<size_t>(filas));
 }
 
 int Recordset::FilaActual() const

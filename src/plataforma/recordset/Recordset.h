@@ -168,6 +168,9 @@ public:
     // mismas reglas, avisos y errores y en el orden de los campos. Un campo o
     // un número que no existe es un error antes de añadir la fila.
     void AnadeFilaDeTextos(std::span<const int> campos, std::span<const quint32> numeros);
+    // Prepara sitio para tantas filas más, que así se añaden sin volver a
+    // pedir memoria. No cambia nada de lo que se ve.
+    void Reserva(int filas);
 
 signals:
     // Cambios de las filas visibles, con aviso antes y después para los
@@ -188,9 +191,16 @@ signals:
     // Ha cambiado la fila actual.
     void filaActualCambiada(int fila);
 
+protected:
+    void connectNotify(const QMetaMethod& senal) override;
+
 private:
     Recordset();
     struct Vista;
+
+    // Si alguien escucha la señal; sin conexiones no se mira (mirarlo cuesta
+    // más que copiar una celda).
+    bool escuchada(const QMetaMethod& senal) const { return m_conectado && isSignalConnected(senal); }
 
     void exigeAbierto() const;
     void exigeFilaActual() const;
@@ -210,6 +220,7 @@ private:
 
     std::shared_ptr<detalle::Datos> m_datos;
     std::unique_ptr<Vista> m_vista;
+    bool m_conectado = false; // alguna vez se ha conectado alguna señal
 };
 
 } // namespace plataforma
