@@ -17,7 +17,9 @@ namespace plataforma::detalle {
 //
 // Un texto entra por su contenido; el que se lee de un recordset y se vuelve a
 // guardar (una copia de fila a fila) se reconoce por su dirección, sin
-// calcular su hash. Los textos no se liberan: son los de los catálogos, que
+// calcular su hash. Por contenido se busca en una tabla que guarda el hash de
+// cada texto junto a su número: solo se compara el texto (que está en
+// cualquier parte de la memoria) cuando el hash coincide, no con cada vecino. Los textos no se liberan: son los de los catálogos, que
 // duran toda la ejecución, y lo poco que teclea el usuario.
 //
 // Como los recordsets, vive en un solo hilo (el de la interfaz): no lleva
@@ -49,9 +51,19 @@ private:
     void compruebaHilo() const;
 
     std::thread::id m_hilo;
+    struct Casilla {
+        quint32 hash = 0;
+        quint32 id = Nulo; // Nulo: libre (Null no entra por su contenido)
+    };
+    static quint32 hashDe(const QString& texto);
+    // La casilla del texto, o la libre donde iría.
+    size_t casillaDe(const QString& texto, quint32 hash) const;
+    void agranda();
+
     std::deque<QString> m_textos;
     std::vector<qsizetype> m_longitudes; // la de cada texto de m_textos
-    QHash<QString, quint32> m_porContenido;
+    std::vector<Casilla> m_porContenido; // dispersión abierta; potencia de 2, como mucho medio llena
+    size_t m_ocupadas = 0;
     QHash<const QChar*, quint32> m_porDireccion;
 };
 
