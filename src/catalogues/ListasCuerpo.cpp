@@ -28,6 +28,41 @@ int Indice(const Recordset& rs, const char* nombre)
     return i;
 }
 
+// Si el texto de cada código (por su número) es sencillo: su propia clave de
+// igualdad (sin mayúsculas, sin letras fuera de ASCII, sin blancos al final,
+// ver Criterio.h) y sin comilla. Un código sencillo solo es igual a otro con
+// el mismo texto, es decir, con el mismo número. Se mira una vez por código
+// para los dos catálogos: el texto de un código cualquiera está en cualquier
+// parte de la memoria.
+class CodigosSencillos {
+public:
+    bool Sencillo(quint32 codigo)
+    {
+        if (codigo >= m_forma.size())
+            m_forma.resize(codigo + 1, kSinMirar);
+        if (m_forma[codigo] == kSinMirar)
+            m_forma[codigo] = Mira(Recordset::TextoDelNumero(codigo)) ? kSi : kNo;
+        return m_forma[codigo] == kSi;
+    }
+
+private:
+    enum : quint8 { kSinMirar, kSi, kNo };
+
+    static bool Mira(const QString& texto)
+    {
+        if (texto.endsWith(QLatin1Char(' ')))
+            return false;
+        for (const QChar c : texto) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || (u >= u'A' && u <= u'Z') || u == u'\'')
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<quint8> m_forma;
+};
+
 // Primera plaza del catálogo con cada código, por su fila, y los números de
 // texto de sus campos copiados, seguidos en memoria. Un código enlazado con
 // varios Cuerpos se busca una sola vez en toda la carga. Durante la carga el
@@ -35,7 +70,7 @@ int Indice(const Recordset& rs, const char* nombre)
 // el final.
 class PlazasLeidas {
 public:
-    explicit PlazasLeidas(Recordset& origen) : m_origen(origen)
+    PlazasLeidas(Recordset& origen, CodigosSencillos& sencillos) : m_origen(origen), m_sencillos(sencillos)
     {
         m_codigo = Indice(origen, "CodConvocatoria");
         for (size_t i = 0; i < kCopiados.size(); ++i)
@@ -61,20 +96,19 @@ public:
         const quint32 clave = codigo == kNulo ? kVacio : codigo;
         if (clave < m_filaDe.size() && m_filaDe[clave] != kSinBuscar)
             return m_filaDe[clave];
+        if (clave >= m_filaDe.size())
+            m_filaDe.resize(clave + 1, kSinBuscar);
+        // Un código sencillo que no está entre los del catálogo, todos
+        // sencillos, no es igual a ninguno.
+        if (m_todosSencillos && clave != kVacio && m_sencillos.Sencillo(codigo))
+            return m_filaDe[clave] = -1;
         const QString& texto = Recordset::TextoDelNumero(codigo);
         // Un código con comilla cambia el criterio de búsqueda (o lo deja sin
         // sentido, y eso es un error de la carga): se busca con el criterio tal
         // cual, cada vez, para que el resultado sea el mismo.
         if (texto.contains(QLatin1Char('\'')))
             return BuscaConCriterio(texto);
-        if (clave >= m_filaDe.size())
-            m_filaDe.resize(clave + 1, kSinBuscar);
-        // Un código sencillo que no está entre los del catálogo, todos
-        // sencillos, no es igual a ninguno.
-        const bool fuera = m_todosSencillos && clave != kVacio && EsSencillo(texto);
-        const int fila = fuera ? -1 : m_origen.PrimeraFilaCon(m_codigo, codigo == kNulo ? QVariant() : QVariant(texto));
-        m_filaDe[clave] = fila;
-        return fila;
+        return m_filaDe[clave] = m_origen.PrimeraFilaCon(m_codigo, codigo == kNulo ? QVariant() : QVariant(texto));
     }
 
     // Números de texto de los campos copiados de una fila hallada por Busca,
@@ -91,24 +125,9 @@ private:
     static constexpr quint32 kVacio = 1;
     static constexpr int kSinBuscar = -2;
 
-    // Un código que es su propia clave de igualdad (sin mayúsculas, sin
-    // letras fuera de ASCII, sin blancos al final, ver Criterio.h) solo es
-    // igual a otro con el mismo texto, es decir, con el mismo número.
-    static bool EsSencillo(const QString& texto)
-    {
-        if (texto.endsWith(QLatin1Char(' ')))
-            return false;
-        for (const QChar c : texto) {
-            const char16_t u = c.unicode();
-            if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
-                return false;
-        }
-        return true;
-    }
-
-    // Si todos los códigos del catálogo son sencillos y sin comilla, la
-    // primera plaza con cada uno se saca de una pasada por el catálogo, sin
-    // mirar el texto de cada código enlazado. Si no, todo se busca uno a uno.
+    // Si todos los códigos del catálogo son sencillos, la primera plaza con
+    // cada uno se saca de una pasada por el catálogo, sin mirar el texto de
+    // cada código enlazado. Si no, todo se busca uno a uno.
     // El texto vacío se deja para la búsqueda, que lo comparte con Null.
     void Prepara()
     {
@@ -119,8 +138,7 @@ private:
             const quint32 codigo = codigos[f];
             if (codigo == kNulo || (codigo < m_filaDe.size() && m_filaDe[codigo] != kSinBuscar))
                 continue;
-            const QString& texto = Recordset::TextoDelNumero(codigo);
-            m_todosSencillos = EsSencillo(texto) && !texto.contains(QLatin1Char('\''));
+            m_todosSencillos = m_sencillos.Sencillo(codigo);
             if (m_todosSencillos && codigo != kVacio) {
                 if (codigo >= m_filaDe.size())
                     m_filaDe.resize(codigo + 1, kSinBuscar);
@@ -155,6 +173,7 @@ private:
     }
 
     Recordset& m_origen;
+    CodigosSencillos& m_sencillos;
     int m_codigo = -1;
     std::array<int, kCopiados.size()> m_campos{};
     bool m_preparada = false;
@@ -223,7 +242,8 @@ void Copia(const std::vector<quint32>& codigos, Recordset& destino, PlazasLeidas
 
 void CopiaPlazasCuerpo(Recordset& enlaces, Recordset& destino, Recordset& origen)
 {
-    PlazasLeidas plazas(origen);
+    CodigosSencillos sencillos;
+    PlazasLeidas plazas(origen, sencillos);
     Copia(LeeCodigos(enlaces), destino, plazas);
 }
 
@@ -235,8 +255,9 @@ void CargaListasCuerpos(const RecordsetPtr& cuerpos, std::vector<ListaPlazasCuer
     listas.resize(static_cast<size_t>(rsC.RecordCount()));
 
     Recordset& enlaces = Rs(rsPlazasCuerpo);
-    PlazasLeidas resultas(Rs(rsCatalogoResultas));
-    PlazasLeidas vacantes(Rs(rsCatalogoVacantes));
+    CodigosSencillos sencillos;
+    PlazasLeidas resultas(Rs(rsCatalogoResultas), sencillos);
+    PlazasLeidas vacantes(Rs(rsCatalogoVacantes), sencillos);
     const int grupo = Indice(rsC, "Grupo");
     const int codCuerpo = Indice(rsC, "CodCuerpo");
 
