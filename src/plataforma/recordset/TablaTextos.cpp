@@ -36,8 +36,9 @@ quint32 TablaTextos::id(const QString& texto)
             && m_textos[*porDireccion].size() == texto.size())
             return *porDireccion;
     }
-    const quint32 hash = hashDe(texto);
-    const size_t casilla = casillaDe(texto, hash);
+    const quint64 enTabla = corto(texto);
+    const quint32 hash = hashDe(texto, enTabla);
+    const size_t casilla = casillaDe(texto, enTabla, hash);
     if (m_porContenido[casilla].id != Nulo)
         return m_porContenido[casilla].id;
     // Un texto sin memoria propia (datos en bruto o literales) se copia.
@@ -45,24 +46,41 @@ quint32 TablaTextos::id(const QString& texto)
     const auto nuevo = static_cast<quint32>(m_textos.size());
     m_textos.push_back(propio);
     m_longitudes.push_back(propio.size());
-    m_porContenido[casilla] = {hash, nuevo};
+    m_porContenido[casilla] = {enTabla, hash, nuevo};
     if (++m_ocupadas * 2 > m_porContenido.size())
         agranda();
     m_porDireccion.insert(m_textos.back().constData(), nuevo);
     return nuevo;
 }
 
-quint32 TablaTextos::hashDe(const QString& texto)
+quint64 TablaTextos::corto(const QString& texto)
 {
+    const qsizetype n = texto.size();
+    if (n > 7)
+        return 0;
+    quint64 valor = static_cast<quint64>(n) << 56;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c > 0xFF)
+            return 0;
+        valor |= static_cast<quint64>(c) << (8 * i);
+    }
+    return valor;
+}
+
+quint32 TablaTextos::hashDe(const QString& texto, quint64 corto)
+{
+    if (corto != 0)
+        return static_cast<quint32>((corto * 0x9E3779B97F4A7C15ull) >> 32);
     return static_cast<quint32>(qHash(QStringView(texto), 0));
 }
 
-size_t TablaTextos::casillaDe(const QString& texto, quint32 hash) const
+size_t TablaTextos::casillaDe(const QString& texto, quint64 corto, quint32 hash) const
 {
     const size_t mascara = m_porContenido.size() - 1;
     for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
         const Casilla& c = m_porContenido[i];
-        if (c.id == Nulo || (c.hash == hash && m_textos[c.id] == texto))
+        if (c.id == Nulo || (c.hash == hash && c.corto == corto && (corto != 0 || m_textos[c.id] == texto)))
             return i;
     }
 }

@@ -19,7 +19,8 @@ namespace plataforma::detalle {
 // guardar (una copia de fila a fila) se reconoce por su dirección, sin
 // calcular su hash. Por contenido se busca en una tabla que guarda el hash de
 // cada texto junto a su número: solo se compara el texto (que está en
-// cualquier parte de la memoria) cuando el hash coincide, no con cada vecino. Los textos no se liberan: son los de los catálogos, que
+// cualquier parte de la memoria) cuando el hash coincide, no con cada vecino.
+// Un texto corto, como los códigos, va entero en la tabla y ni eso. Los textos no se liberan: son los de los catálogos, que
 // duran toda la ejecución, y lo poco que teclea el usuario.
 //
 // Como los recordsets, vive en un solo hilo (el de la interfaz): no lleva
@@ -52,12 +53,15 @@ private:
 
     std::thread::id m_hilo;
     struct Casilla {
+        quint64 corto = 0; // el texto, si es corto; 0 si no
         quint32 hash = 0;
         quint32 id = Nulo; // Nulo: libre (Null no entra por su contenido)
     };
-    static quint32 hashDe(const QString& texto);
+    // Hasta 7 caracteres Latin-1, con la longitud en el byte alto; 0 si no cabe.
+    static quint64 corto(const QString& texto);
+    static quint32 hashDe(const QString& texto, quint64 corto);
     // La casilla del texto, o la libre donde iría.
-    size_t casillaDe(const QString& texto, quint32 hash) const;
+    size_t casillaDe(const QString& texto, quint64 corto, quint32 hash) const;
     void agranda();
 
     std::deque<QString> m_textos;
