@@ -60,9 +60,10 @@ QString Descifra(const QString& carpeta, const QString& nombre, QByteArray& desc
     const auto error = Intenta([&] {
         const QByteArray cifrado = LeeFicheroEntero(carpeta + nombre);
         salida.emplace(carpeta + kTemporal);
-        // Cada línea crece como mucho en un byte (un CR solo pasa a CR LF):
-        // se escribe en su sitio, sin copias ni crecimientos por el camino.
-        descifrado.resize(2 * cifrado.size());
+        // Se escribe cada línea en su sitio, sin copias ni crecimientos por el
+        // camino. Lo que más crece: una línea de n bytes con CR solo (n + 1)
+        // sale con n + 2, y la última sin fin de línea, con dos bytes más.
+        descifrado.resize(cifrado.size() + cifrado.size() / 2 + 2);
         ParteLineas(cifrado, [&](QByteArrayView linea) {
             if (linea.isEmpty())
                 return;
