@@ -5,6 +5,8 @@
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
 
+#include <QHash>
+
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -233,8 +235,15 @@ void LeeAreasPref(const QString& nombre, const RecordsetPtr& rs)
 
 void LeeCatalogoPlazas(const QString& nombre, const RecordsetPtr& rs)
 {
+    // Lo que dio la búsqueda de cada código de área: miles de plazas comparten
+    // unas pocas áreas, y las áreas no cambian mientras se lee el catálogo.
+    struct AreaLeida {
+        bool hay = false;
+        QVariant nombre;
+    };
+    QHash<QString, AreaLeida> areasLeidas;
     const auto error = Intenta([&] {
-        Lee(nombre, rs, [](const QString& l, Recordset& r) {
+        Lee(nombre, rs, [&](const QString& l, Recordset& r) {
             r.SetValor(0, Columna(l, 1, 5));
             r.SetValor(1, Columna(l, 6, 50));
             r.SetValor(2, Columna(l, 56, 50));
@@ -248,10 +257,18 @@ void LeeCatalogoPlazas(const QString& nombre, const RecordsetPtr& rs)
 
             // Nombre del área: la primera fila del catálogo de áreas con ese código.
             Recordset& areas = Rs(rsAreas);
-            areas.SetFilter(QStringLiteral("CodArea='") + codArea + QStringLiteral("' "));
-            if (areas.RecordCount() > 0)
-                r.SetValor(9, areas.Valor(1));
-            areas.SetFilter(QString());
+            auto leida = areasLeidas.constFind(codArea);
+            if (leida == areasLeidas.cend()) {
+                AreaLeida nueva;
+                areas.SetFilter(QStringLiteral("CodArea='") + codArea + QStringLiteral("' "));
+                nueva.hay = areas.RecordCount() > 0;
+                if (nueva.hay)
+                    nueva.nombre = areas.Valor(1);
+                areas.SetFilter(QString());
+                leida = areasLeidas.insert(codArea, nueva);
+            }
+            if (leida->hay)
+                r.SetValor(9, leida->nombre);
         });
     });
     if (error) {

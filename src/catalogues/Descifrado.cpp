@@ -7,7 +7,9 @@
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
 
+#include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace plataforma;
 
@@ -35,46 +37,50 @@ void ParteLineas(QByteArrayView datos, const std::function<void(QByteArrayView)>
     }
 }
 
-void DesplazaBytes(QByteArray& bytes, qint16 desplazamiento)
+namespace {
+
+// DesplazaBytes sobre n bytes seguidos.
+void Desplaza(char* bytes, qsizetype n, qint16 desplazamiento)
 {
-    for (char& c : bytes) {
-        const int suma = static_cast<unsigned char>(c) + desplazamiento;
+    for (char* c = bytes; c != bytes + n; ++c) {
+        const int suma = static_cast<unsigned char>(*c) + desplazamiento;
         if (suma > std::numeric_limits<qint16>::max() || suma < std::numeric_limits<qint16>::min())
             throw ErrorPrograma(NumError::Desbordamiento);
         if (suma < 0 || suma > 255)
             throw ErrorPrograma(NumError::ArgumentoNoValido);
-        c = static_cast<char>(suma);
+        *c = static_cast<char>(suma);
     }
 }
 
-QString DescifraLinea(const QString& linea, qint16 desplazamiento)
-{
-    QByteArray bytes = HaciaAnsi(linea);
-    DesplazaBytes(bytes, desplazamiento);
-    return DesdeAnsi(bytes);
-}
-
-QString DescifraFichero(const QString& carpeta, const QString& nombre)
+// DescifraFichero, que deja además en descifrado las líneas descifradas.
+QString Descifra(const QString& carpeta, const QString& nombre, QByteArray& descifrado)
 {
     std::optional<FicheroSalida> salida;
-    QByteArray descifrado;
+    qsizetype hecho = 0; // bytes de descifrado con líneas enteras
     const auto error = Intenta([&] {
         const QByteArray cifrado = LeeFicheroEntero(carpeta + nombre);
         salida.emplace(carpeta + kTemporal);
-        descifrado.reserve(cifrado.size() + cifrado.size() / 16);
+        // Se escribe cada línea en su sitio, sin copias ni crecimientos por el
+        // camino. Lo que más crece: una línea de n bytes con CR solo (n + 1)
+        // sale con n + 2, y la última sin fin de línea, con dos bytes más.
+        descifrado.resize(cifrado.size() + cifrado.size() / 2 + 2);
         ParteLineas(cifrado, [&](QByteArrayView linea) {
             if (linea.isEmpty())
                 return;
-            QByteArray bytes = linea.toByteArray();
-            DesplazaBytes(bytes, kDesplazamiento);
-            descifrado.append(bytes).append(kFinLinea);
+            char* destino = descifrado.data() + hecho;
+            std::memcpy(destino, linea.data(), static_cast<size_t>(linea.size()));
+            Desplaza(destino, linea.size(), kDesplazamiento);
+            std::memcpy(destino + linea.size(), kFinLinea, 2);
+            hecho += linea.size() + 2;
         });
+        descifrado.truncate(hecho);
         salida->Escribe(descifrado);
         salida->Cierra();
     });
     if (!error)
         return kTemporal;
 
+    descifrado.truncate(hecho);
     MsgBox(QStringLiteral("Se ha producido el siguiente error %1-%2").arg(error->numero()).arg(error->descripcion()),
            Botones::Aceptar, Icono::Critico);
     // Quedan en "temp.tmp" las líneas descifradas antes del fallo.
@@ -87,11 +93,34 @@ QString DescifraFichero(const QString& carpeta, const QString& nombre)
     return {};
 }
 
+} // namespace
+
+void DesplazaBytes(QByteArray& bytes, qint16 desplazamiento)
+{
+    Desplaza(bytes.data(), bytes.size(), desplazamiento);
+}
+
+QString DescifraLinea(const QString& linea, qint16 desplazamiento)
+{
+    QByteArray bytes = HaciaAnsi(linea);
+    DesplazaBytes(bytes, desplazamiento);
+    return DesdeAnsi(bytes);
+}
+
+QString DescifraFichero(const QString& carpeta, const QString& nombre)
+{
+    QByteArray descifrado;
+    return Descifra(carpeta, nombre, descifrado);
+}
+
 void LeeLineasCatalogo(const QString& nombre, const std::function<void(const QString&)>& porLinea)
 {
-    const QString descifrado = DescifraFichero(strRutaFicheros, nombre);
+    // Lo descifrado es lo que queda en "temp.tmp": no hace falta volver a leerlo.
+    QByteArray texto;
+    const QString descifrado = Descifra(strRutaFicheros, nombre, texto);
     // Tras un descifrado fallido se abre la carpeta misma, y eso falla.
-    const QByteArray texto = LeeFicheroEntero(strRutaFicheros + descifrado);
+    if (descifrado.isEmpty())
+        texto = LeeFicheroEntero(strRutaFicheros + descifrado);
     ParteLineas(texto, [&](QByteArrayView linea) { porLinea(DesdeAnsi(linea)); });
 }
 

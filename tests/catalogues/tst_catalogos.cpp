@@ -149,6 +149,19 @@ private slots:
         QTest::newRow("área que no existe") << QList<QByteArray>{LineaPlaza("10003", "09")}
                                             << QStringList{"10003|Enfermero/a - EAP Peñalba|Gerencia de Atención "
                                                            "Primaria|Peñalba de Arriba|01|7102800|71|09|01|\\N|\\N"};
+        // Cada código de área se busca una vez: las plazas siguientes con el
+        // mismo código reciben lo mismo, también si no existe.
+        QTest::newRow("áreas que se repiten")
+            << QList<QByteArray>{LineaPlaza("10001", "01", "03"), LineaPlaza("10003", "09"), LineaPlaza("10005", "01", "03"),
+                                 LineaPlaza("10006", "09")}
+            << QStringList{"10001|Enfermero/a - EAP Peñalba|Gerencia de Atención Primaria|Peñalba de Arriba|01|7102800|71|"
+                           "01|03|Área de Salud Valdoria Norte|\\N",
+                           "10003|Enfermero/a - EAP Peñalba|Gerencia de Atención Primaria|Peñalba de Arriba|01|7102800|71|"
+                           "09|01|\\N|\\N",
+                           "10005|Enfermero/a - EAP Peñalba|Gerencia de Atención Primaria|Peñalba de Arriba|01|7102800|71|"
+                           "01|03|Área de Salud Valdoria Norte|\\N",
+                           "10006|Enfermero/a - EAP Peñalba|Gerencia de Atención Primaria|Peñalba de Arriba|01|7102800|71|"
+                           "09|01|\\N|\\N"};
         QTest::newRow("sin área ni zona") << QList<QByteArray>{LineaPlaza("10004", QByteArray())}
                                           << QStringList{"10004|Enfermero/a - EAP Peñalba|Gerencia de Atención "
                                                          "Primaria|Peñalba de Arriba|01|7102800|71|||\\N|\\N"};

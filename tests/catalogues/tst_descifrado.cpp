@@ -52,6 +52,10 @@ private slots:
         QTest::newRow("líneas vacías fuera") << "\r\n" + a + "\r\n\r\n\r" + b + "\r\n\r\n"
                                              << QByteArray("Alfa\r\nBeta\r\n");
         QTest::newRow("fichero vacío") << QByteArray() << QByteArray();
+        // Lo que más crece: líneas de un byte con CR solo, y la última sin fin.
+        QTest::newRow("un byte sin fin") << Cifra("A") << QByteArray("A\r\n");
+        QTest::newRow("bytes con CR solo") << Cifra("a") + "\r" + Cifra("b") + "\r" + Cifra("c")
+                                           << QByteArray("a\r\nb\r\nc\r\n");
         // El LF suelto no acaba la línea: es un byte más que se descifra.
         QTest::newRow("LF suelto") << a + "\n" + b << QByteArray("Alfa") + char('\n' + kDesplazamiento) + "Beta\r\n";
     }

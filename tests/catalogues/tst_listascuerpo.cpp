@@ -146,15 +146,55 @@ private slots:
         QVERIFY(rsPlazasCuerpo->Eof());
     }
 
+    // Las plazas se hallan con la igualdad de los filtros (sin distinguir
+    // mayúsculas ni blancos finales), sean como sean los códigos del catálogo
+    // y los de los enlaces; con varias iguales, la primera.
+    void codigosIguales_data()
+    {
+        QTest::addColumn<QStringList>("catalogo");
+        QTest::addColumn<QStringList>("enlazados");
+        QTest::addColumn<QStringList>("nombres");
+        QTest::newRow("enlace con blanco final") << QStringList{"001", "002"} << QStringList{"002 ", "003", "001"}
+                                                 << QStringList{"R 002", "R 001"};
+        QTest::newRow("enlace en mayúsculas") << QStringList{"00a", "00b"} << QStringList{"00B", "00c", "00A"}
+                                              << QStringList{"R 00b", "R 00a"};
+        QTest::newRow("catálogo en mayúsculas") << QStringList{"00A", "00b", "00a"} << QStringList{"00a", "00c", "00b"}
+                                                << QStringList{"R 00A", "R 00b"};
+        QTest::newRow("catálogo con blanco final") << QStringList{"001 ", "001", "002"} << QStringList{"001", "002"}
+                                                   << QStringList{"R 001 ", "R 002"};
+    }
+
+    void codigosIguales()
+    {
+        QFETCH(QStringList, catalogo);
+        QFETCH(QStringList, enlazados);
+        QFETCH(QStringList, nombres);
+        rsCatalogoResultas = Catalogo(catalogo, QStringLiteral("R"));
+        QList<QPair<QString, QString>> enlaces;
+        for (const QString& codigo : enlazados)
+            enlaces.append({codigo, QStringLiteral("A")});
+        rsPlazasCuerpo = Enlaces(enlaces);
+        rsCuerpos = Cuerpos({{"A", "A1"}});
+        BarraPrueba barra;
+        CargaListasCuerpos(rsCuerpos, arrListasCuerpo, barra, 30);
+        const RecordsetPtr& lista = arrListasCuerpo[0].rsResultas;
+        QCOMPARE(Nombres(lista), nombres);
+        // El código de la lista es el del enlace.
+        lista->MoveFirst();
+        QCOMPARE(lista->Valor(QStringLiteral("CodConvocatoria")).toString(), enlazados.first());
+    }
+
     void fallos_data()
     {
         QTest::addColumn<QString>("vacio");
         QTest::addColumn<int>("error");
-        QTest::newRow("sin Cuerpos") << "cuerpos" << int(NumError::SinRegistroActual);
-        QTest::newRow("sin enlaces") << "enlaces" << int(NumError::SinRegistroActual);
-        QTest::newRow("catálogo vacío") << "catalogo" << int(NumError::SinRegistroActual);
-        // La comilla deja sin sentido el criterio con que se busca la plaza.
-        QTest::newRow("enlace con comilla") << "comilla" << 3001;
+        QTest::addColumn<QStringList>("antes"); // Resultas del primer Cuerpo al fallar
+        QTest::newRow("sin Cuerpos") << "cuerpos" << int(NumError::SinRegistroActual) << QStringList{};
+        QTest::newRow("sin enlaces") << "enlaces" << int(NumError::SinRegistroActual) << QStringList{};
+        QTest::newRow("catálogo vacío") << "catalogo" << int(NumError::SinRegistroActual) << QStringList{};
+        // La comilla deja sin sentido el criterio con que se busca la plaza;
+        // las plazas de los enlaces anteriores ya están en la lista.
+        QTest::newRow("enlace con comilla") << "comilla" << 3001 << QStringList{"R 002", "R 001"};
     }
 
     void fallos()
@@ -167,11 +207,14 @@ private slots:
         if (vacio == u"catalogo")
             rsCatalogoResultas = Catalogo({}, QStringLiteral("R"));
         if (vacio == u"comilla")
-            rsPlazasCuerpo = Enlaces({{"002", "A"}, {"0'2", "A"}});
+            rsPlazasCuerpo = Enlaces({{"002", "A"}, {"001", "A"}, {"0'2", "A"}, {"003", "A"}});
         BarraPrueba barra;
         const auto fallo = Intenta([&] { CargaListasCuerpos(rsCuerpos, arrListasCuerpo, barra, 30); });
         QVERIFY(fallo);
         QCOMPARE(fallo->numero(), error);
+        QFETCH(QStringList, antes);
+        const RecordsetPtr primera = arrListasCuerpo.empty() ? nullptr : arrListasCuerpo[0].rsResultas;
+        QCOMPARE(primera ? Nombres(primera) : QStringList{}, antes);
     }
 };
 

@@ -205,6 +205,56 @@ private slots:
         QCOMPARE(destino->RecordCount(), 1);
     }
 
+    // Los números de texto de las filas visibles, y una fila nueva llenada con
+    // ellos: lo mismo que AddNew y SetValor con cada texto.
+    void copiarFilasPorNumeroDeTexto()
+    {
+        auto origen = lista({{2, "B"}, {1, "A"}, {3, "CC"}});
+        origen->SetSort("Orden");
+        const std::vector<quint32> codigos = origen->NumerosDeTexto(2, 1);
+        QCOMPARE(codigos.size(), size_t(2));
+        QCOMPARE(Recordset::TextoDelNumero(codigos[0]), QString("B"));
+        QCOMPARE(Recordset::TextoDelNumero(codigos[1]), QString("CC"));
+        const std::vector<quint32> ordenes = origen->NumerosDeTexto(1); // entero: su texto decimal
+        QCOMPARE(Recordset::TextoDelNumero(ordenes[2]), QString("3"));
+        QVERIFY(origen->NumerosDeTexto(2, 3).empty());
+        QCOMPARE(NumeroDeError([&] { origen->NumerosDeTexto(2, 4); }), NumError::SubindiceFueraDeIntervalo);
+        QVERIFY(Recordset::TextoDelNumero(0).isNull());
+
+        auto destino = Recordset::Nuevo();
+        destino->AppendCampo("Codigo", TipoCampo::Texto, 1);
+        destino->AppendCampo("Numero", TipoCampo::Entero);
+        destino->Open();
+        const std::vector<int> ambos{0, 1};
+        destino->AnadeFilaDeTextos(ambos, std::vector<quint32>{codigos[0], ordenes[1]});
+        QCOMPARE(destino->Valor(0).toString(), QString("B"));
+        QCOMPARE(destino->Valor(1).toLongLong(), 2);
+        destino->AnadeFilaDeTextos(ambos, std::vector<quint32>{0, 0});
+        QVERIFY(destino->Valor(0).isNull() && destino->Valor(1).isNull());
+        // Los errores de SetValor, con la fila ya añadida.
+        QCOMPARE(NumeroDeError([&] { destino->AnadeFilaDeTextos(ambos, std::vector<quint32>{codigos[1], 0}); }),
+                 NumError::ErroresVariosPasos);
+        QCOMPARE(NumeroDeError([&] { destino->AnadeFilaDeTextos(ambos, std::vector<quint32>{codigos[0], codigos[0]}); }),
+                 NumError::TiposNoCoinciden);
+        QCOMPARE(destino->RecordCount(), 4);
+        QCOMPARE(destino->ValorEnFila(3, 0).toString(), QString("B"));
+        // Un campo o un número que no existe no añade nada.
+        QCOMPARE(NumeroDeError([&] { destino->AnadeFilaDeTextos(std::vector<int>{2}, std::vector<quint32>{0}); }),
+                 NumError::ElementoNoEncontrado);
+        QCOMPARE(NumeroDeError([&] { destino->AnadeFilaDeTextos(std::vector<int>{0}, std::vector<quint32>{0xFFFFFFF0u}); }),
+                 NumError::ArgumentoNoValido);
+        QCOMPARE(destino->RecordCount(), 4);
+
+        // Con quien escucha o un clon, celda a celda como SetValor.
+        auto clon = destino->Clone();
+        QSignalSpy valor(destino.get(), &Recordset::valorCambiado);
+        destino->AnadeFilaDeTextos(ambos, std::vector<quint32>{codigos[0], ordenes[0]});
+        QCOMPARE(valor.size(), 2);
+        clon->MoveLast();
+        QCOMPARE(clon->Valor(0).toString(), QString("B"));
+        QCOMPARE(clon->Valor(1).toLongLong(), 1);
+    }
+
     void ordenarTextosYEnteros()
     {
         auto rs = Recordset::Nuevo();

@@ -175,6 +175,20 @@ void Datos::anadeFila()
     borradas.push_back(0);
 }
 
+void Datos::reserva(int filas)
+{
+    const size_t total = borradas.size() + static_cast<size_t>(filas);
+    for (Columna& c : campos) {
+        if (c.tipo == TipoCampo::Texto) {
+            c.textos.reserve(total);
+        } else {
+            c.enteros.reserve(total);
+            c.nulos.reserve(total);
+        }
+    }
+    borradas.reserve(total);
+}
+
 namespace {
 
 void quitaDe(std::vector<int>& filas, int fila)

@@ -69,6 +69,8 @@ struct Datos {
     const std::vector<int>* filasIguales(int campo, const QVariant& valor);
 
     void anadeFila();
+    // Sitio para tantas filas más.
+    void reserva(int filas);
     // Guardan un valor ya convertido al tipo del campo y mantienen su índice.
     void guardaTexto(int campo, int fila, quint32 texto); // número en TablaTextos
     void guardaEntero(int campo, int fila, std::optional<qint64> valor);

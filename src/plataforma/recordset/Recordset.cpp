@@ -156,6 +156,15 @@ std::vector<std::pair<int, bool>> analizaOrden(const QString& texto, const Datos
     return orden;
 }
 
+ErrorPrograma textoLargo(const Columna& col)
+{
+    return ErrorPrograma(NumError::ErroresVariosPasos,
+                         descripcionError(NumError::ErroresVariosPasos)
+                             + QStringLiteral(" (el texto no cabe en el campo «%1», de %2 caracteres)")
+                                   .arg(col.nombre)
+                                   .arg(col.tamano));
+}
+
 // Avisa a los demás recordsets que comparten las filas. Se guardan con
 // QPointer porque un aviso puede acabar cerrando o destruyendo alguno.
 template <class F>
@@ -245,12 +254,18 @@ void Recordset::cambiaFilas(const std::function<void()>& cambio)
     emit filasCambiadas();
 }
 
+void Recordset::connectNotify(const QMetaMethod& senal)
+{
+    m_conectado = true;
+    QObject::connectNotify(senal);
+}
+
 void Recordset::avisaFilaActual()
 {
     // Sin nadie escuchando no se calcula la fila actual, que podría obligar a
     // recalcular un filtro recién puesto.
     static const QMetaMethod senal = QMetaMethod::fromSignal(&Recordset::filaActualCambiada);
-    if (isSignalConnected(senal))
+    if (escuchada(senal))
         emit filaActualCambiada(FilaActual());
 }
 
@@ -432,7 +447,8 @@ void Recordset::AddNew()
     aseguraAlDia();
     Vista& v = *m_vista;
     const int nueva = m_datos->numFilas();
-    emit antesDeAnadirFila(v.tamano());
+    if (m_conectado)
+        emit antesDeAnadirFila(v.tamano());
     m_datos->anadeFila();
     v.filas.push_back(nueva);
     if (v.filtro || !v.orden.empty())
@@ -440,7 +456,8 @@ void Recordset::AddNew()
     v.pos = v.tamano() - 1;
     v.sobreBorrada = false;
     v.filasMovidas();
-    emit filaAnadida(v.pos);
+    if (m_conectado)
+        emit filaAnadida(v.pos);
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroAnadio(nueva); });
     avisaFilaActual();
 }
@@ -582,17 +599,13 @@ void Recordset::SetValor(int indice, const QVariant& valor)
             ? *static_cast<const QString*>(valor.constData())
             : convertido;
         if (texto.size() > col.tamano)
-            throw ErrorPrograma(NumError::ErroresVariosPasos,
-                                descripcionError(NumError::ErroresVariosPasos)
-                                    + QStringLiteral(" (el texto no cabe en el campo «%1», de %2 "
-                                                     "caracteres)")
-                                          .arg(col.nombre)
-                                          .arg(col.tamano));
+            throw textoLargo(col);
         // Un texto nulo que llega como valor es "", no Null.
         m_datos->guardaTexto(c, fila, texto.isNull() ? detalle::TablaTextos::Vacio
                                                      : detalle::TablaTextos::global().id(texto));
     }
-    emit valorCambiado(m_vista->pos, c);
+    if (m_conectado)
+        emit valorCambiado(m_vista->pos, c);
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
 }
 
@@ -618,7 +631,8 @@ void Recordset::CopiaValor(int campo, const Recordset& origen, int fila, int cam
     }
     const int destino = filaGuardadaActual();
     m_datos->guardaTexto(c, destino, texto);
-    emit valorCambiado(m_vista->pos, c);
+    if (m_conectado)
+        emit valorCambiado(m_vista->pos, c);
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(destino, c); });
 }
 
@@ -753,6 +767,77 @@ QVariantList Recordset::ValoresDeFila(int fila) const
     for (int c = 0; c < NumCampos(); ++c)
         valores.append(ValorEnFila(fila, c));
     return valores;
+}
+
+std::vector<quint32> Recordset::NumerosDeTexto(int campo, int desde) const
+{
+    exigeAbierto();
+    const Columna& c = m_datos->campos[campoDe(campo)];
+    aseguraAlDia();
+    const Vista& v = *m_vista;
+    if (desde < 0 || desde > v.tamano())
+        throw ErrorPrograma(NumError::SubindiceFueraDeIntervalo);
+    std::vector<quint32> numeros;
+    numeros.reserve(static_cast<size_t>(v.tamano() - desde));
+    if (c.tipo == TipoCampo::Texto) {
+        for (auto it = v.filas.begin() + desde; it != v.filas.end(); ++it)
+            numeros.push_back(c.textos[*it]);
+    } else {
+        auto& tabla = detalle::TablaTextos::global();
+        for (auto it = v.filas.begin() + desde; it != v.filas.end(); ++it)
+            numeros.push_back(c.nulos[*it] ? detalle::TablaTextos::Nulo
+                                           : tabla.id(QString::number(c.enteros[*it])));
+    }
+    return numeros;
+}
+
+const QString& Recordset::TextoDelNumero(quint32 numero)
+{
+    const auto& tabla = detalle::TablaTextos::global();
+    if (!tabla.existe(numero))
+        throw ErrorPrograma(NumError::ArgumentoNoValido);
+    return tabla.texto(numero);
+}
+
+void Recordset::AnadeFilaDeTextos(std::span<const int> campos, std::span<const quint32> numeros)
+{
+    exigeAbierto();
+    const auto& tabla = detalle::TablaTextos::global();
+    if (campos.size() != numeros.size())
+        throw ErrorPrograma(NumError::ArgumentoNoValido);
+    for (size_t i = 0; i < campos.size(); ++i) {
+        campoDe(campos[i]);
+        if (!tabla.existe(numeros[i]))
+            throw ErrorPrograma(NumError::ArgumentoNoValido);
+    }
+    AddNew();
+    exigeAbierto();
+    const int fila = filaGuardadaActual();
+    // Quien escucha los cambios de valor, o comparte las filas, puede hacer
+    // cualquier cosa entre una celda y la siguiente: entonces, celda a celda
+    // con SetValor. Si no, nada cambia la fila actual hasta acabar.
+    static const QMetaMethod senal = QMetaMethod::fromSignal(&Recordset::valorCambiado);
+    const bool celdaACelda = escuchada(senal) || m_datos->vistas.size() > 1;
+    for (size_t i = 0; i < campos.size(); ++i) {
+        const int c = campos[i];
+        const quint32 numero = numeros[i];
+        const Columna& col = m_datos->campos[c];
+        if (celdaACelda || col.tipo != TipoCampo::Texto) {
+            SetValor(c, numero == detalle::TablaTextos::Nulo ? QVariant() : QVariant(tabla.texto(numero)));
+            continue;
+        }
+        if (tabla.longitud(numero) > col.tamano)
+            throw textoLargo(col);
+        m_datos->guardaTexto(c, fila, numero);
+    }
+}
+
+void Recordset::Reserva(int filas)
+{
+    if (filas <= 0)
+        return;
+    m_datos->reserva(filas);
+    m_vista->filas.reserve(m_vista->filas.size() + static_cast<size_t>(filas));
 }
 
 int Recordset::FilaActual() const

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace plataforma {
 
@@ -150,6 +152,26 @@ public:
     // Valores de todos los campos de una fila visible, en el orden de los campos.
     QVariantList ValoresDeFila(int fila) const;
 
+    // --- textos por su número ---------------------------------------------
+    // Cada texto se guarda una sola vez para todos los recordsets y una celda
+    // lleva su número (0 es Null). Pasar números de un recordset a otro copia
+    // celdas sin construir ni comparar textos: así se llenan listas grandes
+    // desde los catálogos.
+    //
+    // Números de las celdas del campo en las filas visibles desde la indicada
+    // hasta la última, en el orden actual (9 si desde no está en
+    // 0..RecordCount). Una celda entera da el número de su valor escrito en decimal.
+    std::vector<quint32> NumerosDeTexto(int campo, int desde = 0) const;
+    // El texto de un número (QString nulo para 0); 5 si no es de ningún texto.
+    static const QString& TextoDelNumero(quint32 numero);
+    // AddNew y SetValor de cada campo con el texto de su número, con las
+    // mismas reglas, avisos y errores y en el orden de los campos. Un campo o
+    // un número que no existe es un error antes de añadir la fila.
+    void AnadeFilaDeTextos(std::span<const int> campos, std::span<const quint32> numeros);
+    // Prepara sitio para tantas filas más, que así se añaden sin volver a
+    // pedir memoria. No cambia nada de lo que se ve.
+    void Reserva(int filas);
+
 signals:
     // Cambios de las filas visibles, con aviso antes y después para los
     // modelos de vista. Un recordset cerrado no tiene filas.
@@ -169,9 +191,16 @@ signals:
     // Ha cambiado la fila actual.
     void filaActualCambiada(int fila);
 
+protected:
+    void connectNotify(const QMetaMethod& senal) override;
+
 private:
     Recordset();
     struct Vista;
+
+    // Si alguien escucha la señal; sin conexiones no se mira (mirarlo cuesta
+    // más que copiar una celda).
+    bool escuchada(const QMetaMethod& senal) const { return m_conectado && isSignalConnected(senal); }
 
     void exigeAbierto() const;
     void exigeFilaActual() const;
@@ -191,6 +220,7 @@ private:
 
     std::shared_ptr<detalle::Datos> m_datos;
     std::unique_ptr<Vista> m_vista;
+    bool m_conectado = false; // alguna vez se ha conectado alguna señal
 };
 
 } // namespace plataforma

@@ -17,7 +17,10 @@ namespace plataforma::detalle {
 //
 // Un texto entra por su contenido; el que se lee de un recordset y se vuelve a
 // guardar (una copia de fila a fila) se reconoce por su dirección, sin
-// calcular su hash. Los textos no se liberan: son los de los catálogos, que
+// calcular su hash. Por contenido se busca en una tabla que guarda el hash de
+// cada texto junto a su número: solo se compara el texto (que está en
+// cualquier parte de la memoria) cuando el hash coincide, no con cada vecino.
+// Un texto corto, como los códigos, va entero en la tabla y ni eso. Los textos no se liberan: son los de los catálogos, que
 // duran toda la ejecución, y lo poco que teclea el usuario.
 //
 // Como los recordsets, vive en un solo hilo (el de la interfaz): no lleva
@@ -33,6 +36,8 @@ public:
     quint32 id(const QString& texto);
     // La referencia es estable mientras viva el programa.
     const QString& texto(quint32 id) const;
+    // Si el número es de algún texto de la tabla.
+    bool existe(quint32 id) const { return id < m_longitudes.size(); }
     // Su número de caracteres, sin tocar el texto: las copias de celda a celda
     // lo comprueban en cada celda, y los textos están repartidos por la memoria.
     qsizetype longitud(quint32 id) const
@@ -47,9 +52,22 @@ private:
     void compruebaHilo() const;
 
     std::thread::id m_hilo;
+    struct Casilla {
+        quint64 corto = 0; // el texto, si es corto; 0 si no
+        quint32 hash = 0;
+        quint32 id = Nulo; // Nulo: libre (Null no entra por su contenido)
+    };
+    // Hasta 7 caracteres Latin-1, con la longitud en el byte alto; 0 si no cabe.
+    static quint64 corto(const QString& texto);
+    static quint32 hashDe(const QString& texto, quint64 corto);
+    // La casilla del texto, o la libre donde iría.
+    size_t casillaDe(const QString& texto, quint64 corto, quint32 hash) const;
+    void agranda();
+
     std::deque<QString> m_textos;
     std::vector<qsizetype> m_longitudes; // la de cada texto de m_textos
-    QHash<QString, quint32> m_porContenido;
+    std::vector<Casilla> m_porContenido; // dispersión abierta; potencia de 2, como mucho medio llena
+    size_t m_ocupadas = 0;
     QHash<const QChar*, quint32> m_porDireccion;
 };
 
