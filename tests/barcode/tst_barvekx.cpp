@@ -42,6 +42,13 @@ QImage savedPicture(Barvekx& control)
     return QImage(base + ".bmp");
 }
 
+// A file already under the picture's name, which a failed export must leave as it is.
+bool writeOlderPicture(const QString& base)
+{
+    QFile older(base + ".bmp");
+    return older.open(QIODevice::WriteOnly) && older.write("older") == 5;
+}
+
 bool dark(const QImage& image, int x, int y)
 {
     return qGray(image.pixel(x, y)) < 128;
@@ -480,11 +487,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString base = dir.filePath("20260515143005");
-        {
-            QFile older(base + ".bmp");
-            QVERIFY(older.open(QIODevice::WriteOnly));
-            older.write("older");
-        }
+        QVERIFY(writeOlderPicture(base));
         Barvekx control;
         applicationSettings(control, "AB 12");
         qint16 result = 0;
@@ -575,11 +578,7 @@ private slots:
         QFETCH(int, spare);
         QTemporaryDir dir;
         const QString base = dir.filePath("picture");
-        {
-            QFile older(base + ".bmp");
-            QVERIFY(older.open(QIODevice::WriteOnly));
-            older.write("older");
-        }
+        QVERIFY(writeOlderPicture(base));
         Barvekx control;
         applicationSettings(control, "AB 12");
         const int fileSize = 54 + (3 * control.width() + 3) / 4 * 4 * control.height();
