@@ -7,7 +7,8 @@
 // writes the symbol alone in one bit per pixel, 2,042 bytes. On an ext4 disk, creating the
 // temporary file, reserving its space, writing it and renaming it costs some 40-45 us by itself
 // (the write alone about 20 us), already more than zint's whole run (about 45-55 us); painting
-// and saving takes some 55-65 us.
+// and saving takes some 55-70 us. plainWriteOfBarvekBitmap shows the floor: the same bytes
+// written with nothing but open, write and close already take more than half of zint's run.
 #include "barcode/Barvekx.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <zint.h>
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +114,36 @@ void zintPrintBitmap(benchmark::State& state)
     }
 }
 BENCHMARK(zintPrintBitmap)->Unit(benchmark::kMicrosecond);
+
+// The least any writer of Barvek's picture pays: its bytes, already made, written with a bare
+// open, write and close (no temporary file, no reserved space, no rename, no painting).
+void plainWriteOfBarvekBitmap(benchmark::State& state)
+{
+    barvek::Barvekx control;
+    prepare(control);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("barcode");
+    if (control.saveToBMP(file) != 0) {
+        state.SkipWithError("saveToBMP failed");
+        return;
+    }
+    QFile saved(file + ".bmp");
+    saved.open(QIODevice::ReadOnly);
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+    const QByteArray path = QFile::encodeName(file + ".bmp");
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+            state.SkipWithError("write failed");
+        ::close(fd);
+        state.PauseTiming();
+        ::unlink(path.constData());
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(plainWriteOfBarvekBitmap)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
