@@ -1,5 +1,6 @@
 // Targets: text compaction of a 300-character text (level 0, 15 columns) under 20 µs; painting
 // that symbol and exporting it as a bitmap under 1 ms.
+#include "BenchSymbol.h"
 #include "barcode/Barvekx.h"
 #include "barcode/Pdf417Encoder.h"
 
@@ -10,20 +11,13 @@
 
 namespace {
 
-// A first-sheet barcode text as the application prints it, cut to 300 characters.
-QByteArray applicationText()
-{
-    QByteArray text = "12345678Z00123A15/12/202614:05:09P001Garc&ia|L&opez|Mar&ia Jos&e|12345678Z|19700101|"
-                      "C/ Mayor 12, 3. B|28013|Madrid|600123456|00123|A|S|N|A|S|D|20250101|00000000|N|||S|1|"
-                      "00456|N|0|Servicio de Urgencias del Hospital Universitario de Le&on|Consejer&ia de "
-                      "Sanidad|Ense&nanza y formaci&on continuada: 120 horas (2019-2024)|||||F";
-    text.resize(300, ' ');
-    return text;
-}
+using namespace bench_symbol;
+
+constexpr int kLength = 300;
 
 void textCompaction300(benchmark::State& state)
 {
-    const QByteArray text = applicationText();
+    const QByteArray text = applicationText(kLength);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.constData()),
                                               std::size_t(text.size()));
     barvek::Pdf417Encoder encoder;
@@ -35,24 +29,10 @@ void textCompaction300(benchmark::State& state)
 }
 BENCHMARK(textCompaction300);
 
-void prepare(barvek::Barvekx& control)
-{
-    control.setStandAlone(true);
-    control.setPdfMode(1);
-    control.setPdfcode(QString::fromLatin1(applicationText()));
-    control.setPdfbarHeight(4);
-    control.setPdfColumns(15);
-    control.setPdfleftMargin(10);
-    control.setPdftopMargin(10);
-    control.setPdfbackColor(0xFFFFFF);
-    control.setExtenderHeight(2600);
-    control.setExtenderWidth(6000);
-}
-
 void paintAndSaveBitmap(benchmark::State& state)
 {
     barvek::Barvekx control;
-    prepare(control);
+    prepare(control, kLength);
     QTemporaryDir dir;
     const QString file = dir.filePath("barcode");
     for (auto _ : state) {
@@ -69,7 +49,7 @@ BENCHMARK(paintAndSaveBitmap)->Unit(benchmark::kMicrosecond);
 void paintOnly(benchmark::State& state)
 {
     barvek::Barvekx control;
-    prepare(control);
+    prepare(control, kLength);
     for (auto _ : state)
         control.paintBarCode();
 }

@@ -9,6 +9,7 @@
 // (the write alone about 20 us), already more than zint's whole run (about 45-55 us); painting
 // and saving takes some 55-70 us. plainWriteOfBarvekBitmap shows the floor: the same bytes
 // written with nothing but open, write and close already take more than half of zint's run.
+#include "BenchSymbol.h"
 #include "barcode/Barvekx.h"
 
 #include <QApplication>
@@ -23,29 +24,9 @@
 
 namespace {
 
-QByteArray applicationText()
-{
-    QByteArray text = "12345678Z00123A15/12/202614:05:09P001Garc&ia|L&opez|Mar&ia Jos&e|12345678Z|19700101|"
-                      "C/ Mayor 12, 3. B|28013|Madrid|600123456|00123|A|S|N|A|S|D|20250101|00000000|N|||S|1|"
-                      "00456|N|0|Servicio de Urgencias del Hospital Universitario de Le&on|Consejer&ia de "
-                      "Sanidad|Ense&nanza y formaci&on continuada: 120 horas (2019-2024)|||||F";
-    text.resize(325, ' ');
-    return text;
-}
+using namespace bench_symbol;
 
-void prepare(barvek::Barvekx& control)
-{
-    control.setStandAlone(true);
-    control.setPdfMode(1);
-    control.setPdfcode(QString::fromLatin1(applicationText()));
-    control.setPdfbarHeight(4);
-    control.setPdfColumns(15);
-    control.setPdfleftMargin(10);
-    control.setPdftopMargin(10);
-    control.setPdfbackColor(0xFFFFFF);
-    control.setExtenderHeight(2600);
-    control.setExtenderWidth(6000);
-}
+constexpr int kLength = 325;
 
 zint_symbol* zintSymbol()
 {
@@ -60,7 +41,7 @@ zint_symbol* zintSymbol()
 void barvekPaint(benchmark::State& state)
 {
     barvek::Barvekx control;
-    prepare(control);
+    prepare(control, kLength);
     for (auto _ : state)
         control.paintBarCode();
 }
@@ -68,7 +49,7 @@ BENCHMARK(barvekPaint)->Unit(benchmark::kMicrosecond);
 
 void zintBuffer(benchmark::State& state)
 {
-    const QByteArray text = applicationText();
+    const QByteArray text = applicationText(kLength);
     for (auto _ : state) {
         zint_symbol* symbol = zintSymbol();
         if (ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(text.constData()),
@@ -83,7 +64,7 @@ BENCHMARK(zintBuffer)->Unit(benchmark::kMicrosecond);
 void barvekPaintAndSaveBitmap(benchmark::State& state)
 {
     barvek::Barvekx control;
-    prepare(control);
+    prepare(control, kLength);
     QTemporaryDir dir;
     const QString file = dir.filePath("barcode");
     for (auto _ : state) {
@@ -98,7 +79,7 @@ BENCHMARK(barvekPaintAndSaveBitmap)->Unit(benchmark::kMicrosecond);
 
 void zintPrintBitmap(benchmark::State& state)
 {
-    const QByteArray text = applicationText();
+    const QByteArray text = applicationText(kLength);
     QTemporaryDir dir;
     const QByteArray file = QFile::encodeName(dir.filePath("barcode.bmp"));
     for (auto _ : state) {
@@ -120,7 +101,7 @@ BENCHMARK(zintPrintBitmap)->Unit(benchmark::kMicrosecond);
 void plainWriteOfBarvekBitmap(benchmark::State& state)
 {
     barvek::Barvekx control;
-    prepare(control);
+    prepare(control, kLength);
     QTemporaryDir dir;
     const QString file = dir.filePath("barcode");
     if (control.saveToBMP(file) != 0) {
