@@ -7,6 +7,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtEndian>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -58,6 +59,39 @@ void fillPixels(uchar* line, int x0, int x1, QRgb rgb)
     const Bgr color(rgb);
     for (uchar *p = line + 3 * x0, *end = line + 3 * x1; p != end; p += 3)
         color.put(p);
+}
+
+// Sets (or clears) the plane's bits for pixels x0 to x1, first pixel highest.
+void fillBits(uchar* line, int x0, int x1, bool set)
+{
+    if (x0 >= x1)
+        return;
+    const int first = x0 >> 3;
+    const int last = (x1 - 1) >> 3;
+    const uchar head = uchar(0xFFu >> (x0 & 7));
+    const uchar tail = uchar(0xFFu << (7 - ((x1 - 1) & 7)));
+    const auto put = [set](uchar& byte, uchar mask) { byte = set ? uchar(byte | mask) : uchar(byte & ~mask); };
+    if (first == last) {
+        put(line[first], uchar(head & tail));
+        return;
+    }
+    put(line[first], head);
+    if (last > first + 1)
+        std::memset(line + first + 1, set ? 0xFF : 0x00, std::size_t(last - first - 1));
+    put(line[last], tail);
+}
+
+// Puts count bits (at most 57), the highest first, at pixel x: one big-endian 64-bit read and
+// write of the bytes they fall in, which the plane's spare bytes keep inside it.
+void putBits(uchar* line, int x, std::uint64_t bits, int count)
+{
+    if (count <= 0)
+        return;
+    uchar* at = line + (x >> 3);
+    const int shift = 64 - (x & 7) - count;
+    const std::uint64_t mask = (~std::uint64_t(0) >> (64 - count)) << shift;
+    const std::uint64_t word = qFromBigEndian<std::uint64_t>(at);
+    qToBigEndian<std::uint64_t>((word & ~mask) | ((bits << shift) & mask), at);
 }
 
 // A run string read as painting reads it, one bit per module, 1 for a bar, first module highest.
@@ -292,6 +326,16 @@ void Barvekx::bindSurface()
     m_stride = m_surface.bytesPerLine();
     m_width = m_surface.width();
     m_height = m_surface.height();
+    m_planeStride = (qsizetype(m_width) + 31) / 32 * 4;
+    const std::size_t planeSize = std::size_t(m_planeStride) * std::size_t(m_height) + sizeof(std::uint64_t);
+    if (m_plane.size() != planeSize)
+        m_plane.assign(planeSize, 0);
+}
+
+void Barvekx::fillSpan(uchar* line, uchar* planeLine, int x0, int x1, QRgb color)
+{
+    fillPixels(line, x0, x1, color);
+    fillBits(planeLine, x0, x1, color == m_foreRgb);
 }
 
 void Barvekx::fillBackground(int from, int to)
@@ -305,6 +349,7 @@ void Barvekx::fillBackground(int from, int to)
     }
     for (int y = from; y < to; ++y)
         std::memcpy(surfaceLine(y), m_backLine.constData(), size_t(m_stride));
+    std::memset(planeLine(from), 0, std::size_t(m_planeStride) * std::size_t(to - from));
 }
 
 void Barvekx::paintBarCode()
@@ -361,6 +406,7 @@ void Barvekx::paintBarCode()
     const std::string_view startRuns = modules.startRuns;
     int blankFrom = 0; // lines above it are painted
     std::size_t next = 0;
+    uchar* plane = nullptr;
     for (int r = 0; r < rows; ++r) {
         m_cursorX = m_pdfleftMargin;
         const int cluster = r % 3;
@@ -372,6 +418,7 @@ void Barvekx::paintBarCode()
         uchar* line = nullptr;
         if (y0 < y1) {
             line = surfaceLine(y0);
+            plane = planeLine(y0);
             if (y0 >= blankFrom)
                 fillBackground(blankFrom, y0 + 1);
         }
@@ -382,9 +429,9 @@ void Barvekx::paintBarCode()
                 return;
             const auto& runs = tables().patternRuns[cluster][value];
             const Modules& m = modules.patterns[cluster][value];
-            drawModules(m.bars, m.count, kPatternColors, {runs.data(), runs.size()}, line);
+            drawModules(m.bars, m.count, kPatternColors, {runs.data(), runs.size()}, line, plane);
         };
-        skipOnError([&] { drawModules(modules.start.bars, modules.start.count, kPatternColors, startRuns, line); });
+        skipOnError([&] { drawModules(modules.start.bars, modules.start.count, kPatternColors, startRuns, line, plane); });
         skipOnError([&] { pattern(left); });
         for (int column = 0; column < m_pdfColumns; ++column) {
             if (!symbol || next >= symbol->size())
@@ -393,11 +440,13 @@ void Barvekx::paintBarCode()
             skipOnError([&] { pattern(value); });
         }
         skipOnError([&] { pattern(right); });
-        skipOnError([&] { drawModules(modules.stop.bars, modules.stop.count, kStopColors, kStopRuns, line); });
+        skipOnError([&] { drawModules(modules.stop.bars, modules.stop.count, kStopColors, kStopRuns, line, plane); });
 
         if (line) {
-            for (int y = y0 + 1; y < y1; ++y)
+            for (int y = y0 + 1; y < y1; ++y) {
                 std::memcpy(surfaceLine(y), line, size_t(m_stride));
+                std::memcpy(planeLine(y), plane, size_t(m_planeStride));
+            }
             blankFrom = std::max(blankFrom, y1);
         }
         skipOnError([&] { m_cursorY = checkedInt16(m_cursorY + m_pdfbarHeight); });
@@ -406,16 +455,16 @@ void Barvekx::paintBarCode()
 }
 
 void Barvekx::drawModules(std::uint64_t bars, int count, std::string_view colors, std::string_view runs,
-                          uchar* line)
+                          uchar* line, uchar* plane)
 {
     // Bars that land whole inside the line, with no position beyond 16 bits, are painted module
     // by module: the pixels the runs give, without their clipping and checks.
     const int width = m_pdfbarWidth;
     const int x = m_cursorX;
     if (width < 1 || x < 0 || x + count * width > std::min(m_width, int(std::numeric_limits<qint16>::max()))) {
-        drawRuns(colors, runs, [line](int x0, int x1, QRgb color) {
+        drawRuns(colors, runs, [this, line, plane](int x0, int x1, QRgb color) {
             if (line)
-                fillPixels(line, x0, x1, color);
+                fillSpan(line, plane, x0, x1, color);
         });
         return;
     }
@@ -433,6 +482,12 @@ void Barvekx::drawModules(std::uint64_t bars, int count, std::string_view colors
             const Bgr& color = (bars >> m) & 1 ? fore : back;
             for (int i = 0; i < width; ++i, p += 3)
                 color.put(p);
+        }
+        if (width == 1) {
+            putBits(plane, x, bars, count);
+        } else {
+            for (int i = 0; i < count; ++i)
+                fillBits(plane, x + i * width, x + (i + 1) * width, (bars >> (count - 1 - i)) & 1);
         }
     }
     m_cursorX = static_cast<qint16>(x + count * width);
@@ -467,7 +522,7 @@ void Barvekx::fillBox(int x0, int x1, QRgb color, int y)
     const int y0 = std::max(0, y);
     const int y1 = std::min(m_height, y + int(m_pdfbarHeight));
     for (int row = y0; row < y1; ++row)
-        fillPixels(surfaceLine(row), x0, x1, color);
+        fillSpan(surfaceLine(row), planeLine(row), x0, x1, color);
 }
 
 void Barvekx::paintCharWithHeight(const QString& patternColor, const QString& patternBars, qint16 y, qint16 Height)
@@ -515,7 +570,7 @@ qint16 Barvekx::saveToBMP(const QString& f)
 
 void Barvekx::writeBitmap(const QString& path) const
 {
-    writeBitmapFile(path, m_surface);
+    writeBitmapFile(path, TwoColourPicture{m_plane.data(), m_width, m_height, m_backRgb, m_foreRgb});
 }
 
 void Barvekx::paintEvent(QPaintEvent* event)

@@ -14,6 +14,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace barvek {
 
@@ -104,8 +105,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // 24 bits per pixel, blue first, lines padded to four bytes: each line of the surface is a
-    // pixel row of the bitmap file as it is, so the export writes straight from the surface.
+    // 24 bits per pixel, blue first: what the control shows. The exported picture has only the
+    // fore and back colours, so painting keeps a plane of one bit per pixel beside the surface
+    // (set where the fore colour was painted) and the export writes that plane.
     static constexpr QImage::Format kSurfaceFormat = QImage::Format_BGR888;
 
     void applyRepaintRule();
@@ -113,9 +115,12 @@ private:
     void drawRuns(std::string_view colors, std::string_view runs, Paint&& paint);
     template <class Paint>
     void fillBar(int w, bool black, Paint&& paint);
-    void drawModules(std::uint64_t bars, int count, std::string_view colors, std::string_view runs, uchar* line);
+    void drawModules(std::uint64_t bars, int count, std::string_view colors, std::string_view runs, uchar* line,
+                     uchar* plane);
     void fillBox(int x0, int x1, QRgb color, int y);
     uchar* surfaceLine(int y) const { return m_bits + y * m_stride; }
+    uchar* planeLine(int y) { return m_plane.data() + y * m_planeStride; }
+    void fillSpan(uchar* line, uchar* planeLine, int x0, int x1, QRgb color);
     void fillBackground(int from, int to);
     void prepareSurface();
     void bindSurface();
@@ -154,6 +159,10 @@ private:
     // symbol leaves blank; rebuilt when the width or the colour changes.
     QByteArray m_backLine;
     QRgb m_backLineRgb = 0;
+    // One bit per pixel, first pixel highest, lines padded to four bytes as the bitmap file's
+    // rows are, plus a few spare bytes so that a whole pattern is put with one 64-bit access.
+    std::vector<uchar> m_plane;
+    qsizetype m_planeStride = 0;
 };
 
 } // namespace barvek

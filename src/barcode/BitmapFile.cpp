@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
-#include <new>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,50 +36,40 @@ void put32(char*& at, quint32 value)
 
 } // namespace
 
-void writeBitmapFile(const QString& path, const QImage& source)
+void writeBitmapFile(const QString& path, const TwoColourPicture& picture)
 {
-    const QImage image = source.format() == QImage::Format_BGR888 ? source
-                                                                   : source.convertToFormat(QImage::Format_BGR888);
-    if (image.isNull() && !source.isNull())
-        throw std::bad_alloc();
-    const int width = image.width();
-    const int height = image.height();
-    const qsizetype pixels = qsizetype(width) * 3;
-    const qsizetype stride = (pixels + 3) & ~qsizetype(3);
-    const qsizetype pixelBytes = stride * height;
-    const qsizetype offset = kFileHeaderSize + kInfoHeaderSize;
+    const qsizetype stride = (qsizetype(picture.width) + 31) / 32 * 4;
+    const qsizetype pixelBytes = stride * picture.height;
+    const qsizetype offset = kFileHeaderSize + kInfoHeaderSize + 2 * 4;
+    std::vector<char> file(std::size_t(offset + pixelBytes));
 
-    char header[kFileHeaderSize + kInfoHeaderSize];
-    char* at = header;
+    char* at = file.data();
     *at++ = 'B';
     *at++ = 'M';
     put32(at, quint32(offset + pixelBytes));
     put32(at, 0);
     put32(at, quint32(offset));
     put32(at, kInfoHeaderSize);
-    put32(at, quint32(width));
-    put32(at, quint32(height)); // positive: rows run bottom-up
+    put32(at, quint32(picture.width));
+    put32(at, quint32(picture.height)); // positive: rows run bottom-up
     put16(at, 1);
-    put16(at, 24);
+    put16(at, 1);
     put32(at, 0); // no compression
     put32(at, quint32(pixelBytes));
     put32(at, kPixelsPerMetre);
     put32(at, kPixelsPerMetre);
+    put32(at, 2); // colours in the palette
     put32(at, 0);
-    put32(at, 0);
-
-    // The image's own padding bytes are not trusted to be zero: each row's padding is its own piece.
-    static const char padding[3] = {};
-    const qsizetype paddingBytes = stride - pixels;
-    std::vector<iovec> pieces;
-    pieces.reserve(1 + std::size_t(height) * (paddingBytes > 0 ? 2 : 1));
-    pieces.push_back({header, sizeof header});
-    for (int y = height - 1; y >= 0; --y) {
-        pieces.push_back({const_cast<uchar*>(image.constScanLine(y)), size_t(pixels)});
-        if (paddingBytes > 0)
-            pieces.push_back({const_cast<char*>(padding), size_t(paddingBytes)});
+    for (const QRgb colour : {picture.back, picture.fore}) {
+        *at++ = char(qBlue(colour));
+        *at++ = char(qGreen(colour));
+        *at++ = char(qRed(colour));
+        *at++ = 0;
     }
-    writeFileWhole(path, pieces);
+    for (int y = picture.height - 1; y >= 0; --y, at += stride)
+        std::memcpy(at, picture.bits + y * stride, std::size_t(stride));
+    const iovec whole{file.data(), file.size()};
+    writeFileWhole(path, {&whole, 1});
 }
 
 namespace {

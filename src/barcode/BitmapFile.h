@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include <QRgb>
+#include <QtGlobal>
 #include <QString>
 
 #include <span>
@@ -8,11 +9,20 @@
 
 namespace barvek {
 
-// Writes the image as a 24-bit uncompressed bitmap file, which every word processor and decoder
-// reads, through writeFileWhole. The file's pixel rows are the lines of a Format_BGR888 image,
-// bottom line first, so such an image is written straight from its own memory; an image of any
-// other format is converted first.
-void writeBitmapFile(const QString& path, const QImage& image);
+// A picture of two colours, one bit per pixel: a row's first pixel is its first byte's highest
+// bit, a set bit is a pixel of the fore colour, rows run top-down and each is padded with zero
+// bits to a multiple of four bytes, as a bitmap file's rows are.
+struct TwoColourPicture {
+    const uchar* bits;
+    int width;
+    int height;
+    QRgb back;
+    QRgb fore;
+};
+
+// Writes the picture as an uncompressed one-bit bitmap file with a palette of its two colours,
+// back first, which every word processor and decoder reads, through writeFileWhole in one piece.
+void writeBitmapFile(const QString& path, const TwoColourPicture& picture);
 
 // Writes the pieces, one after the other, as the whole file or leaves the path as it was: the
 // bytes go to a temporary file beside the target and only once all of them are safe is it renamed

@@ -463,6 +463,9 @@ private slots:
         QTest::newRow("huge height") << 1 << 32000 << 10;
         QTest::newRow("negative margins") << 2 << 4 << -100;
         QTest::newRow("margins near the limit") << 1 << 4 << 32767;
+        QTest::newRow("two-pixel modules") << 2 << 3 << 10;
+        QTest::newRow("three-pixel modules cut at the right") << 3 << 4 << 5;
+        QTest::newRow("modules cut at the left") << 1 << 4 << -7;
     }
 
     void oddSizesDoNotBreakPainting()
@@ -478,7 +481,11 @@ private slots:
         control.setPdftopMargin(qint16(margin));
         QTemporaryDir dir;
         QCOMPARE(control.saveToBMP(dir.filePath("odd")), qint16(0));
-        QCOMPARE(QImage(dir.filePath("odd.bmp")).size(), control.size());
+        const QImage saved(dir.filePath("odd.bmp"));
+        QCOMPARE(saved.size(), control.size());
+        // The file's two-colour picture is the very picture the control shows.
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32),
+                 control.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     // The disk fills up halfway through the export: the older picture of that name stays whole,
@@ -509,14 +516,16 @@ private slots:
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("rows without padding") << 400 << 173;
-        QTest::newRow("one padding byte") << 401 << 50;
-        QTest::newRow("two padding bytes") << 402 << 31;
-        QTest::newRow("three padding bytes") << 403 << 30;
+        QTest::newRow("rows without padding") << 416 << 173;
+        QTest::newRow("one padding byte, last byte in part") << 401 << 50;
+        QTest::newRow("two padding bytes") << 400 << 173;
+        QTest::newRow("three padding bytes, last byte in part") << 389 << 30;
     }
 
-    // The exported file byte for byte, made here from the picture the control shows: header,
-    // pixel rows bottom-up in blue, green, red, each row padded with zeros to four bytes.
+    // The exported file byte for byte, made here from the picture the control shows: header, the
+    // back and fore colours as the palette, pixel rows bottom-up at one bit per pixel, set for
+    // the fore colour, each row padded with zeros to four bytes. Every pixel shown is one of the
+    // two colours, so the file's picture is the shown one.
     void bitmapFileBytes()
     {
         QFETCH(int, width);
@@ -528,40 +537,52 @@ private slots:
         control.resize(width, height);
         const QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.size(), QSize(width, height));
+        const QRgb fore = qRgb(0x40, 0x30, 0x20);
+        const QRgb back = qRgb(0xD0, 0xE0, 0xF0);
 
-        const int stride = (3 * width + 3) / 4 * 4;
+        const int stride = (width + 31) / 32 * 4;
         QByteArray expected;
         const auto put = [&expected](quint32 value, int bytes) {
             for (int i = 0; i < bytes; ++i)
                 expected.append(char(value >> (8 * i)));
         };
         expected.append("BM");
-        put(54 + stride * height, 4);
+        put(62 + stride * height, 4);
         put(0, 4);
-        put(54, 4);
+        put(62, 4);
         put(40, 4);
         put(width, 4);
         put(height, 4);
         put(1, 2);
-        put(24, 2);
+        put(1, 2);
         put(0, 4);
         put(stride * height, 4);
         put(3780, 4);
         put(3780, 4);
-        put(0, 8);
+        put(2, 4);
+        put(0, 4);
+        expected.append("\xF0\xE0\xD0\x00\x20\x30\x40\x00", 8);
+        int foreCount = 0;
         for (int y = height - 1; y >= 0; --y) {
+            QByteArray row(stride, '\0');
             for (int x = 0; x < width; ++x) {
-                const QRgb pixel = shown.pixel(x, y);
-                expected.append(char(qBlue(pixel))).append(char(qGreen(pixel))).append(char(qRed(pixel)));
+                const QRgb pixel = shown.pixel(x, y) | 0xFF000000u;
+                QVERIFY2(pixel == fore || pixel == back, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                if (pixel == fore) {
+                    row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+                    ++foreCount;
+                }
             }
-            expected.append(stride - 3 * width, '\0');
+            expected.append(row);
         }
+        QVERIFY(foreCount > 0);
 
         QTemporaryDir dir;
         QCOMPARE(control.saveToBMP(dir.filePath("picture")), qint16(0));
         QFile saved(dir.filePath("picture.bmp"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), expected);
+        QCOMPARE(QImage(dir.filePath("picture.bmp")).convertToFormat(QImage::Format_RGB32), shown);
     }
 
     void saveToBmpAtTheSizeLimit_data()
@@ -581,7 +602,7 @@ private slots:
         QVERIFY(writeOlderPicture(base));
         Barvekx control;
         applicationSettings(control, "AB 12");
-        const int fileSize = 54 + (3 * control.width() + 3) / 4 * 4 * control.height();
+        const int fileSize = 62 + (control.width() + 31) / 32 * 4 * control.height();
         qint16 result = -1;
         {
             LimiteTamano limit{rlim_t(fileSize + spare)};
