@@ -2,13 +2,10 @@
 // 15 columns, one pixel per module and four-pixel rows. Target: Barvek at most half of zint's
 // time both for painting into memory and for painting plus writing the bitmap file.
 //
-// Painting meets it (about 8-10 us against 20-27 us). Writing does not: Barvek's file is the
-// whole 400 x 173 surface in 24 bits, 207,654 bytes, and must stay so byte for byte, where zint
-// writes the symbol alone in one bit per pixel, 2,042 bytes. On an ext4 disk, creating the
-// temporary file, reserving its space, writing it and renaming it costs some 40-45 us by itself
-// (the write alone about 20 us), already more than zint's whole run (about 45-55 us); painting
-// and saving takes some 55-70 us. plainWriteOfBarvekBitmap shows the floor: the same bytes
-// written with nothing but open, write and close already take more than half of zint's run.
+// Both files are one bit per pixel now; Barvek's is the whole 400 x 173 control, 9,058 bytes,
+// against zint's symbol alone, 2,042 bytes, and Barvek's goes through a temporary file, a space
+// reservation and a rename so that a failed export leaves the older picture whole.
+// plainWriteOfBarvekBitmap is the floor: the same bytes with nothing but open, write and close.
 #include "BenchSymbol.h"
 #include "barcode/Barvekx.h"
 
