@@ -2,6 +2,12 @@
 // Resultas, 200.000 enlaces): descifrado, intérpretes y listas por Cuerpo.
 // La carga y las listas se miden también con la décima parte (20.000
 // enlaces): de una a otra el tiempo no debe crecer más que n·log n.
+//
+// El programa carga una sola vez, recién arrancado: BM_PrimeraCarga mide esa
+// carga en un proceso nuevo cada vez (este mismo ejecutable con
+// --una-carga CARPETA), sin la memoria ni las tablas que deja una carga
+// anterior. Meta: menos de 250 ms en la grande, creciendo no más que en
+// línea con los enlaces. Las demás repiten la carga dentro del proceso.
 
 #include "GeneradorCatalogos.h"
 
@@ -9,7 +15,12 @@
 #include "catalogues/ModCargaFicheros.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +57,41 @@ const QString& Carpeta(const benchmark::State& estado)
 {
     return estado.range(0) == 20000 ? CarpetaDecima() : CarpetaGrande();
 }
+
+// La carga tal como la hace el programa al arrancar, en este proceso recién
+// empezado; escribe en la salida los nanosegundos que ha durado.
+int CargaUnaVez(const QString& carpeta)
+{
+    strRutaFicheros = carpeta;
+    QElapsedTimer reloj;
+    reloj.start();
+    CargaSinVentana ventana;
+    CargaCuerpos(rsCuerpos);
+    CargaCatalogos(ventana);
+    const qint64 nanosegundos = reloj.nsecsElapsed();
+    benchmark::DoNotOptimize(arrListasCuerpo.data());
+    std::printf("%lld\n", static_cast<long long>(nanosegundos));
+    return 0;
+}
+
+void BM_PrimeraCarga(benchmark::State& estado)
+{
+    const QString carpeta = Carpeta(estado);
+    for (auto _ : estado) {
+        QProcess hijo;
+        hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--una-carga"), carpeta});
+        bool leido = false;
+        const qint64 nanosegundos = hijo.waitForFinished(-1) && hijo.exitCode() == 0
+                                        ? hijo.readAllStandardOutput().trimmed().toLongLong(&leido)
+                                        : 0;
+        if (!leido) {
+            estado.SkipWithError("la carga en un proceso nuevo ha fallado");
+            return;
+        }
+        estado.SetIterationTime(double(nanosegundos) / 1e9);
+    }
+}
+BENCHMARK(BM_PrimeraCarga)->Arg(20000)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void BM_CargaCompleta(benchmark::State& estado)
 {
@@ -94,3 +140,14 @@ void BM_DescifraCatalogoVacantes(benchmark::State& estado)
 BENCHMARK(BM_DescifraCatalogoVacantes)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--una-carga") == 0)
+        return CargaUnaVez(QString::fromLocal8Bit(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
