@@ -39,6 +39,8 @@ void HaceDocumento500Plazas(benchmark::State& estado)
         f->Timer1_Timer();
         estado.ResumeTiming();
     }
+    // Lo que ocupa el documento que se imprime, con sus dibujos.
+    estado.counters["bytes_documento"] = double(simulado->impresos().value(0).size());
     delete f;
 }
 BENCHMARK(HaceDocumento500Plazas)->Unit(benchmark::kMillisecond)->Iterations(10);
