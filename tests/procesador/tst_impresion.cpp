@@ -198,7 +198,7 @@ public:
             m_nombre.clear();
             return;
         }
-        ejecutaConCodigo(QStringLiteral(detenida ? "cupsdisable" : "cupsreject"),
+        ejecutaConCodigo(detenida ? QStringLiteral("cupsdisable") : QStringLiteral("cupsreject"),
                          {QStringLiteral("-r"), motivo, m_nombre}, codigo);
         qputenv("PRINTER", m_nombre.toUtf8());
     }

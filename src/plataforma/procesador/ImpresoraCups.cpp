@@ -23,6 +23,10 @@ struct LiberaIpp {
 
 Destino predeterminado()
 {
+    // La biblioteca guarda, por hilo, el servidor que leyó la primera vez:
+    // se vuelve a leer (CUPS_SERVER, la configuración del cliente) en cada
+    // impresión, como lo haría un lp nuevo.
+    cupsSetServer(nullptr);
     Destino d(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
     if (!d)
         throw errorProcesador(Err::ErrorImpresion, QStringLiteral("No hay ninguna impresora predeterminada."));
