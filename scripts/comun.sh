@@ -5,7 +5,7 @@ PAQUETES_PROGRAMA=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libpugixml-dev libzip-dev libbenchmark-dev
   fonts-dejavu-core
-  libreoffice-writer-nogui python3-uno cups-client
+  libreoffice-writer-nogui python3-uno cups-client libcups2-dev
 )
 # Además, para las pruebas.
 PAQUETES_PRUEBAS=(

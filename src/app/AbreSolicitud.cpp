@@ -5,6 +5,7 @@
 #include "form/AccesoFormulario.h"
 #include "form/frmSolicitudes.h"
 #include "general/VariablesGenerales.h"
+#include "plataforma/procesador/ServicioProcesador.h"
 #include "users/EstadoSesion.h"
 
 #include <QLineEdit>
@@ -15,6 +16,9 @@ void AbreSolicitud()
     ModGeneral::frmSolicitudActual = formulario;
     // La carga del formulario corre al mostrarse, antes de seguir aquí.
     formulario->show();
+    // La primera impresión no espera a que arranque el procesador: arranca
+    // ya, en segundo plano, mientras se rellena la solicitud.
+    plataforma::procesador::servicioProcesador()->prepara();
     formulario->datos.txtDNI->setText(ModGeneral::strDNIUsuario);
     formulario->datos.txtDNI->setEnabled(false);
     if (!ModGeneral::strFicheroSolicitud.isEmpty()) {

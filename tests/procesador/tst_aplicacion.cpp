@@ -80,7 +80,6 @@ private slots:
         doc.SaveAs(m_dir.filePath(QStringLiteral("guardado.doc")));
         app->Selection().TypeText(QStringLiteral("sin guardar "));
         app->PrintOut(true);
-        esperaImpresiones();
         QCOMPARE(m_servicio->impresos().size(), 1);
         const QString impreso = m_dir.filePath(QStringLiteral("impreso.docx"));
         QFile f(impreso);
@@ -103,8 +102,10 @@ private slots:
             QCOMPARE(e.descripcion(), QStringLiteral("No hay ninguna impresora predeterminada."));
         }
         m_servicio->hayImpresora = true;
+        // También en segundo plano: el trabajo rechazado llega a quien imprime.
         m_servicio->fallaImpresion = true;
         QCOMPARE(NumeroDeError([&] { app->PrintOut(false); }), 4198);
+        QCOMPARE(NumeroDeError([&] { app->PrintOut(true); }), 4198);
         QVERIFY(m_servicio->impresos().isEmpty());
     }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <QUuid>
 
 #include <csignal>
@@ -77,7 +78,6 @@ void imprimeConMarca(const QString& marca, bool segundoPlano)
     doc.SaveAs(dir.filePath(QStringLiteral("Impresion%1.doc").arg(marca)));
     doc.FormFields(QStringLiteral("NOMBRE")).setResult(QStringLiteral("Prueba %1").arg(marca));
     app->PrintOut(segundoPlano);
-    esperaImpresiones();
     doc.Close();
     app->Quit();
 }
@@ -120,10 +120,131 @@ QString nuevaMarca()
     return QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
+QStringList argumentosDe(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lista;
+    for (const QByteArray& a : f.readAll().split('\0'))
+        lista << QString::fromLocal8Bit(a);
+    return lista;
+}
+
+// La URL del perfil con el que se arrancó un LibreOffice; vacía si no se sabe.
+QString urlDelPerfil(qint64 pid)
+{
+    const QString prefijo = QStringLiteral("-env:UserInstallation=");
+    for (const QString& a : argumentosDe(pid))
+        if (a.startsWith(prefijo))
+            return a.mid(prefijo.size());
+    return {};
+}
+
+// Procesos vivos arrancados con ese texto en sus argumentos.
+QList<qint64> procesosCon(const QString& texto)
+{
+    QList<qint64> pids;
+    for (const QString& n : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs))
+        if (const qint64 pid = n.toLongLong(); pid > 0 && pid != QCoreApplication::applicationPid()
+                                                && procesoVivo(pid) && argumentosDe(pid).join(u' ').contains(texto))
+            pids << pid;
+    return pids;
+}
+
+// Una carpeta temporal propia (con un blanco y una eñe en la ruta) para lo
+// que arranque el conversor desde ahora; al acabar, el conversor cerrado y
+// TMPDIR como estaba.
+class TemporalPropio {
+public:
+    TemporalPropio()
+        : m_antes(qgetenv("TMPDIR"))
+        , m_ruta(m_base.filePath(QStringLiteral("temporal con blanco ñ")))
+    {
+        QDir().mkpath(m_ruta);
+        ServicioLibreOffice::cierraProcesador();
+        qputenv("TMPDIR", QFile::encodeName(m_ruta));
+    }
+    ~TemporalPropio()
+    {
+        ServicioLibreOffice::cierraProcesador();
+        m_antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", m_antes);
+    }
+    QString ruta() const { return m_ruta; }
+    // Como aparece en la URL del perfil de LibreOffice.
+    QString enUrl() const { return QString::fromLatin1(QUrl::fromLocalFile(m_ruta).toEncoded()); }
+
+private:
+    QByteArray m_antes;
+    QTemporaryDir m_base;
+    QString m_ruta;
+};
+
+// Una cola PDF propia, detenida o que no admite trabajos, y PRINTER apuntando
+// a ella mientras viva; vacío el nombre si aquí no se puede crear.
+class ColaQueNoAdmite {
+public:
+    ColaQueNoAdmite(bool detenida, const QString& motivo)
+        : m_nombre(QStringLiteral("OrmedalRechazo%1").arg(QCoreApplication::applicationPid()))
+        , m_antes(qgetenv("PRINTER"))
+    {
+        int codigo = -1;
+        ejecutaConCodigo(QStringLiteral("lpadmin"),
+                         {QStringLiteral("-p"), m_nombre, QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                          QStringLiteral("-P"), QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd"),
+                          QStringLiteral("-E")},
+                         codigo);
+        if (codigo != 0) {
+            m_nombre.clear();
+            return;
+        }
+        ejecutaConCodigo(detenida ? QStringLiteral("cupsdisable") : QStringLiteral("cupsreject"),
+                         {QStringLiteral("-r"), motivo, m_nombre}, codigo);
+        qputenv("PRINTER", m_nombre.toUtf8());
+    }
+    ~ColaQueNoAdmite()
+    {
+        if (m_nombre.isEmpty())
+            return;
+        m_antes.isNull() ? qunsetenv("PRINTER") : qputenv("PRINTER", m_antes);
+        int codigo = 0;
+        ejecutaConCodigo(QStringLiteral("lpadmin"), {QStringLiteral("-x"), m_nombre}, codigo);
+    }
+    QString nombre() const { return m_nombre; }
+    // Trabajos que esperan en la cola.
+    QString trabajos() const { return ejecuta(QStringLiteral("lpstat"), {QStringLiteral("-o"), m_nombre}).trimmed(); }
+
+private:
+    static void ejecutaConCodigo(const QString& programa, const QStringList& argumentos, int& codigo)
+    {
+        QProcess p;
+        p.start(programa, argumentos);
+        codigo = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    QString m_nombre;
+    QByteArray m_antes;
+};
+
 } // namespace
 
 class TestImpresion : public QObject {
     Q_OBJECT
+
+    // El perfil de LibreOffice es propio, en la carpeta temporal, y lleva
+    // apuntada la versión: no pasa las pruebas gráficas del primer arranque,
+    // que dejarían su registro en el perfil.
+    static void compruebaPerfilSembrado(qint64 pid)
+    {
+        const QUrl url(urlDelPerfil(pid));
+        QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
+        const QDir perfil(url.toLocalFile());
+        QVERIFY(perfil.path().startsWith(QDir::tempPath()));
+        QFile registro(perfil.filePath(QStringLiteral("user/registrymodifications.xcu")));
+        QVERIFY(registro.open(QIODevice::ReadOnly));
+        QVERIFY(registro.readAll().contains("ooSetupLastVersion"));
+        QVERIFY(!perfil.exists(QStringLiteral("user/GraphicsRenderTests.log")));
+    }
 
 private slots:
     void versionMayorDeLibreOffice()
@@ -194,6 +315,7 @@ private slots:
         if (pid == 0)
             QSKIP("Sin el puente UNO de Python (python3-uno): cada impresión arranca LibreOffice");
         QVERIFY(procesoVivo(pid));
+        compruebaPerfilSembrado(pid);
         const QString segunda = nuevaMarca();
         imprimeConMarca(segunda, true);
         QCOMPARE(ServicioLibreOffice::pidProcesador(), pid);
@@ -206,6 +328,7 @@ private slots:
         const qint64 otro = ServicioLibreOffice::pidProcesador();
         QVERIFY(otro != 0 && otro != pid);
         QVERIFY(procesoVivo(otro));
+        compruebaPerfilSembrado(otro);
 
         for (const QString& marca : {primera, segunda, tercera})
             QVERIFY2(textoImpreso(marca).contains(QStringLiteral("Prueba %1").arg(marca)), qPrintable(marca));
@@ -213,6 +336,76 @@ private slots:
         ServicioLibreOffice::cierraProcesador();
         QCOMPARE(ServicioLibreOffice::pidProcesador(), 0);
         QVERIFY(!procesoVivo(otro));
+    }
+
+    // Con un blanco y una eñe en la carpeta temporal el perfil va en una URL
+    // bien formada y se imprime igual; lo que se adelanta al abrir el
+    // formulario sirve a la primera impresión, y cerrar a medio arranque no
+    // deja ningún proceso.
+    void temporalConBlancoYPreparacionEnSegundoPlano()
+    {
+        if (const QString motivo = sinColaPdf(); !motivo.isEmpty())
+            QSKIP(qPrintable(motivo));
+        instalaServicioProcesador({});
+        {
+            TemporalPropio temporal;
+            servicioProcesador()->prepara();
+            const QString oficina = QStringLiteral("UserInstallation=") + temporal.enUrl();
+            QTRY_VERIFY_WITH_TIMEOUT(!procesosCon(oficina).isEmpty(), 60000);
+            // Cerrar mientras arranca: no espera a que acabe de arrancar.
+            ServicioLibreOffice::cierraProcesador();
+            QTRY_VERIFY_WITH_TIMEOUT(procesosCon(temporal.enUrl()).isEmpty(), 10000);
+        }
+        TemporalPropio temporal;
+        servicioProcesador()->prepara();
+        QTRY_VERIFY_WITH_TIMEOUT(ServicioLibreOffice::pidProcesador() != 0, 120000);
+        const qint64 pid = ServicioLibreOffice::pidProcesador();
+        QVERIFY(urlDelPerfil(pid).contains(temporal.enUrl()));
+        QVERIFY(temporal.enUrl().contains(QLatin1String("%20")));
+        QVERIFY(temporal.enUrl().contains(QLatin1String("%C3%B1")));
+        compruebaPerfilSembrado(pid);
+        const QString marca = nuevaMarca();
+        imprimeConMarca(marca, true);
+        QCOMPARE(ServicioLibreOffice::pidProcesador(), pid);
+        QVERIFY(textoImpreso(marca).contains(QStringLiteral("Prueba %1").arg(marca)));
+        ServicioLibreOffice::cierraProcesador();
+        QTRY_VERIFY_WITH_TIMEOUT(procesosCon(temporal.enUrl()).isEmpty(), 10000);
+    }
+
+    // Un destino que no admite el trabajo es un error en la llamada, con lo
+    // que dice CUPS; en uno detenido no queda ningún trabajo esperando.
+    void destinoQueNoAdmite_data()
+    {
+        QTest::addColumn<bool>("detenida");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("rechaza trabajos") << false << QString();
+        QTest::newRow("detenida") << true << QStringLiteral("Sin papel en la bandeja 2");
+    }
+
+    void destinoQueNoAdmite()
+    {
+        QFETCH(bool, detenida);
+        QFETCH(QString, motivo);
+        if (const QString falta = sinColaPdf(); !falta.isEmpty())
+            QSKIP(qPrintable(falta));
+        const ColaQueNoAdmite cola(detenida, motivo.isEmpty() ? QStringLiteral("cerrada") : motivo);
+        if (cola.nombre().isEmpty())
+            QSKIP("Sin permiso para crear una cola de impresión");
+        instalaServicioProcesador({});
+        auto app = Aplicacion::Nueva();
+        app->Documents().Add(QStringLiteral(ORMEDAL_CARPETA_PROGRAMA "/ficheros/DOT_11111/PlantillaWXP.dot"));
+        try {
+            app->PrintOut(true);
+            QFAIL("la impresora no admite el trabajo: debe fallar");
+        } catch (const plataforma::ErrorPrograma& e) {
+            QCOMPARE(e.numero(), 4198);
+            QVERIFY2(e.descripcion().startsWith(QStringLiteral("La impresora no ha aceptado el documento. ")),
+                     qPrintable(e.descripcion()));
+            QVERIFY2(e.descripcion().contains(cola.nombre()), qPrintable(e.descripcion()));
+            if (!motivo.isEmpty())
+                QVERIFY2(e.descripcion().contains(motivo), qPrintable(e.descripcion()));
+        }
+        QCOMPARE(cola.trabajos(), QString());
     }
 };
 

@@ -293,24 +293,33 @@ private slots:
     void falloAlImprimir_data()
     {
         QTest::addColumn<QString>("rutina");
-        QTest::newRow("W97") << "W97";
-        QTest::newRow("WXP") << "WXP";
+        QTest::addColumn<bool>("rechazado");
+        QTest::addColumn<QString>("mensaje");
+        const QString sinImpresora = QStringLiteral("No hay ninguna impresora predeterminada.");
+        const QString rechazo = QStringLiteral("La impresora no ha aceptado el documento.");
+        QTest::newRow("W97, sin impresora") << "W97" << false << sinImpresora;
+        QTest::newRow("WXP, sin impresora") << "WXP" << false << sinImpresora;
+        // La impresora está, pero rechaza el trabajo ya convertido.
+        QTest::newRow("W97, trabajo rechazado") << "W97" << true << rechazo;
+        QTest::newRow("WXP, trabajo rechazado") << "WXP" << true << rechazo;
     }
 
     void falloAlImprimir()
     {
         QFETCH(QString, rutina);
+        QFETCH(bool, rechazado);
+        QFETCH(QString, mensaje);
         ProgramaPrueba programa;
         programa.procesador->textoVersion = rutina == QLatin1String("W97") ? QStringLiteral("8.0") : QStringLiteral("9.0");
-        programa.procesador->hayImpresora = false;
+        programa.procesador->hayImpresora = rechazado;
+        programa.procesador->fallaImpresion = rechazado;
         registraUsuario(programa, QStringLiteral("12345678Z"));
         frmSolicitudes* f = programa.abre();
         rellenaDatos(*f);
         anadePlazas(ModCargaFicheros::rsResultasSolicitadas, 3, 20000);
         habilitaMenu(*f);
         GuionMensajes guion;
-        guion.espera(QStringLiteral("No hay ninguna impresora predeterminada."), Respuesta::Aceptar, Icono::Ninguno,
-                     TituloAplicacion);
+        guion.espera(mensaje, Respuesta::Aceptar, Icono::Ninguno, TituloAplicacion);
         f->mnuP(1000)->trigger();
         QVERIFY(!ModWord::objWord);
         QVERIFY(!f->Timer1().isActive());

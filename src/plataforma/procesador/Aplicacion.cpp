@@ -7,8 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThreadPool>
-#include <QtDebug>
+#include <QScopeGuard>
 
 namespace plataforma::procesador {
 
@@ -19,15 +18,6 @@ std::vector<std::weak_ptr<Aplicacion>>& vivas()
 {
     static std::vector<std::weak_ptr<Aplicacion>> lista;
     return lista;
-}
-
-// Un solo hilo: las conversiones comparten el perfil de LibreOffice y los
-// trabajos llegan a la impresora en el orden en que se pidieron.
-QThreadPool& grupoImpresion()
-{
-    static QThreadPool grupo;
-    grupo.setMaxThreadCount(1);
-    return grupo;
 }
 
 QString nombreFichero(const detalle::EstadoDocumento& d)
@@ -157,29 +147,19 @@ void Aplicacion::Quit(bool guardarCambios)
     m_salida = true;
 }
 
-void Aplicacion::PrintOut(bool background)
+void Aplicacion::PrintOut(bool /*background*/)
 {
     auto& d = *ActiveDocument().m_estado;
     auto servicio = servicioProcesador();
     servicio->compruebaImpresion();
+    // Siempre se espera a que CUPS tenga el trabajo: lo que lo impida (el
+    // documento no se convierte, la impresora lo rechaza) tiene que llegar a
+    // quien imprime, que es quien se lo dice al usuario. Lo que sigue en
+    // segundo plano es la impresión en sí, en CUPS. Con LibreOffice ya
+    // arrancado son unas décimas de segundo.
     const QString ruta = copiaTemporal(d, true);
-    const QString titulo = d.nombre;
-    auto trabajo = [servicio, ruta, titulo] {
-        const auto limpia = qScopeGuard([&] { QDir(QFileInfo(ruta).absolutePath()).removeRecursively(); });
-        servicio->imprime(ruta, titulo);
-    };
-    if (!background) {
-        trabajo();
-        return;
-    }
-    grupoImpresion().start([trabajo] {
-        try {
-            trabajo();
-        } catch (const ErrorPrograma& e) {
-            // Ya no hay a quién devolverlo: la llamada volvió hace rato.
-            qWarning().noquote() << "Impresión fallida:" << e.descripcion();
-        }
-    });
+    const auto limpia = qScopeGuard([&] { QDir(QFileInfo(ruta).absolutePath()).removeRecursively(); });
+    servicio->imprime(ruta, d.nombre);
 }
 
 QString Aplicacion::Version() const
@@ -188,10 +168,7 @@ QString Aplicacion::Version() const
     return servicioProcesador()->version();
 }
 
-void esperaImpresiones()
-{
-    grupoImpresion().waitForDone();
-}
+void esperaImpresiones() {}
 
 // --- documentos ---------------------------------------------------------------------
 

@@ -51,9 +51,11 @@ public:
     Seleccion Selection();
 
     void Quit(bool guardarCambios = false);
-    // Imprime el documento activo tal como está en la impresora predeterminada.
-    // Lo que impide imprimir (sin procesador, sin impresora) es error aquí; en
-    // segundo plano, la llamada vuelve mientras se convierte y se envía.
+    // Imprime el documento activo tal como está en la impresora predeterminada
+    // y vuelve con el trabajo entregado; la impresora lo imprime después, en
+    // segundo plano. Lo que impide imprimir (sin procesador, sin impresora, un
+    // documento que no se convierte, un trabajo rechazado o una impresora
+    // detenida) es error aquí, con el motivo.
     void PrintOut(bool background = true);
     // La versión del procesador, "mayor.menor...".
     QString Version() const;

@@ -1,6 +1,7 @@
 #include "ServicioProcesador.h"
 
 #include "ErroresProcesador.h"
+#include "ImpresoraCups.h"
 #include "conversor_py.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <csignal>
 #include <condition_variable>
 #include <mutex>
 
@@ -90,11 +92,38 @@ QByteArray leeLinea(QProcess& proceso, int milisegundos)
     return proceso.readLine().trimmed();
 }
 
-// Un LibreOffice que se arranca en la primera conversión y sigue abierto hasta
-// el final de la ejecución, manejado a través de UNO por conversor.py (lanzado
-// con el Python del sistema). Un QProcess pertenece al hilo que lo crea: el del
-// conversor vive en un hilo propio y las conversiones de cualquier hilo se le
-// pasan de una en una.
+// La URL de un fichero local tal como la espera LibreOffice: con los blancos
+// y las letras fuera de ASCII codificados.
+QString urlDeFichero(const QString& ruta)
+{
+    return QString::fromLatin1(QUrl::fromLocalFile(ruta).toEncoded());
+}
+
+// Un perfil nuevo pasa en cada arranque las pruebas gráficas de la primera
+// vez, porque sin interfaz LibreOffice nunca apunta que ya las hizo: se le
+// apunta de antemano la versión instalada (la mayor y la menor, "7.4"). Solo
+// se toca el perfil propio del conversor, nunca el del usuario.
+void siembraPerfil(const QString& perfil)
+{
+    const QStringList partes = ServicioLibreOffice::versionDe(soffice()).split(u'.');
+    if (partes.size() < 2 || !QDir(perfil).mkpath(QStringLiteral("user")))
+        return;
+    QFile f(QDir(perfil).filePath(QStringLiteral("user/registrymodifications.xcu")));
+    if (f.exists() || !f.open(QIODevice::WriteOnly))
+        return;
+    f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Setup/Product"><prop oor:name="ooSetupLastVersion" oor:op="fuse"><value>)"
+            + (partes[0] + u'.' + partes[1]).toLatin1() + R"(</value></prop></item>
+</oor:items>
+)");
+}
+
+// Un LibreOffice que se arranca al abrirse el formulario (o en la primera
+// conversión) y sigue abierto hasta el final de la ejecución, manejado a
+// través de UNO por conversor.py (lanzado con el Python del sistema). Un
+// QProcess pertenece al hilo que lo crea: el del conversor vive en un hilo
+// propio y las conversiones de cualquier hilo se le pasan de una en una.
 class ConversorPermanente {
 public:
     enum class Resultado { Hecho, Fallo, NoDisponible };
@@ -104,8 +133,11 @@ public:
 
     // NoDisponible: no hay Python con el puente UNO; se convierte como antes.
     Resultado convierte(const QString& documento, const QString& pdf, QString& error);
+    // Pide que LibreOffice arranque ya, sin esperar a que lo haga.
+    void prepara();
     qint64 pid() const { return m_pid; }
-    // Cierra el conversor y su LibreOffice; la siguiente conversión los vuelve a abrir.
+    // Cierra el conversor y su LibreOffice sin esperar a que acabe lo que
+    // estén haciendo; la siguiente conversión los vuelve a abrir.
     void termina();
 
 private:
@@ -118,16 +150,21 @@ private:
     };
 
     void bucle();
-    void atiende(std::unique_ptr<QProcess>& ayudante, const QTemporaryDir& perfil, Peticion& p);
-    std::unique_ptr<QProcess> arrancaAyudante(const QTemporaryDir& perfil);
+    void atiende(std::unique_ptr<QProcess>& ayudante, const QString& perfil, const QByteArray& peticion,
+                 Peticion& p);
+    std::unique_ptr<QProcess> arrancaAyudante(const QString& perfil);
     void cierra(std::unique_ptr<QProcess>& ayudante);
+    bool cerrando();
+    void arrancaHilo(); // con m_mutex tomado
 
     std::mutex m_uso; // una conversión cada vez
     std::mutex m_mutex;
     std::condition_variable m_cambio;
     Peticion* m_peticion = nullptr;
+    bool m_preparar = false;
     bool m_fin = false;
     bool m_noDisponible = false;
+    qint64 m_pidAyudante = 0; // con m_mutex: para pararlo desde otro hilo
     std::atomic<qint64> m_pid{0};
     std::unique_ptr<QThread> m_hilo;
 };
@@ -154,6 +191,15 @@ ConversorPermanente& ConversorPermanente::instancia()
     return conversor;
 }
 
+void ConversorPermanente::arrancaHilo()
+{
+    if (m_hilo)
+        return;
+    m_fin = false;
+    m_hilo.reset(QThread::create([this] { bucle(); }));
+    m_hilo->start();
+}
+
 ConversorPermanente::Resultado ConversorPermanente::convierte(const QString& documento, const QString& pdf,
                                                               QString& error)
 {
@@ -161,11 +207,11 @@ ConversorPermanente::Resultado ConversorPermanente::convierte(const QString& doc
     std::unique_lock bloqueo(m_mutex);
     if (m_noDisponible)
         return Resultado::NoDisponible;
-    if (!m_hilo) {
-        m_fin = false;
-        m_hilo.reset(QThread::create([this] { bucle(); }));
-        m_hilo->start();
+    if (m_hilo && m_fin) {
+        error = QStringLiteral("LibreOffice se está cerrando.");
+        return Resultado::Fallo;
     }
+    arrancaHilo();
     Peticion p;
     p.documento = documento;
     p.pdf = pdf;
@@ -176,35 +222,77 @@ ConversorPermanente::Resultado ConversorPermanente::convierte(const QString& doc
     return p.resultado;
 }
 
+void ConversorPermanente::prepara()
+{
+    // Con una conversión o un cierre en marcha no hay nada que adelantar.
+    std::unique_lock uso(m_uso, std::try_to_lock);
+    if (!uso.owns_lock())
+        return;
+    std::lock_guard bloqueo(m_mutex);
+    if (m_noDisponible)
+        return;
+    arrancaHilo();
+    m_preparar = true;
+    m_cambio.notify_all();
+}
+
 void ConversorPermanente::termina()
 {
-    std::lock_guard uso(m_uso);
+    // Primero se para el conversor, que puede estar arrancando LibreOffice o
+    // convirtiendo: quien espere esa conversión recibe un fallo.
     {
         std::lock_guard bloqueo(m_mutex);
+        if (!m_hilo)
+            return;
         m_fin = true;
+        if (m_pidAyudante > 0)
+            ::kill(static_cast<pid_t>(m_pidAyudante), SIGTERM);
     }
     m_cambio.notify_all();
-    if (m_hilo) {
-        m_hilo->wait();
-        m_hilo.reset();
+    std::lock_guard uso(m_uso);
+    std::unique_ptr<QThread> hilo;
+    {
+        std::lock_guard bloqueo(m_mutex);
+        hilo = std::move(m_hilo);
     }
+    if (hilo)
+        hilo->wait();
     m_pid = 0;
+}
+
+bool ConversorPermanente::cerrando()
+{
+    std::lock_guard bloqueo(m_mutex);
+    return m_fin;
 }
 
 void ConversorPermanente::bucle()
 {
     std::unique_ptr<QProcess> ayudante;
     const QTemporaryDir perfil;
+    if (perfil.isValid())
+        siembraPerfil(perfil.path());
+    const QString urlPerfil = perfil.isValid() ? urlDeFichero(perfil.path()) : QString();
     for (;;) {
         Peticion* p = nullptr;
         {
             std::unique_lock bloqueo(m_mutex);
-            m_cambio.wait(bloqueo, [this] { return m_fin || m_peticion; });
-            if (!m_peticion)
+            m_cambio.wait(bloqueo, [this] { return m_fin || m_peticion || m_preparar; });
+            if (m_fin)
                 break;
             p = m_peticion;
+            m_preparar = false;
         }
-        atiende(ayudante, perfil, *p);
+        if (!p) {
+            Peticion calentar;
+            atiende(ayudante, urlPerfil, "{\"prepara\": true}\n", calentar);
+            continue;
+        }
+        const QByteArray peticion
+            = QJsonDocument(QJsonObject{{QStringLiteral("documento"), p->documento}, {QStringLiteral("pdf"), p->pdf}})
+                  .toJson(QJsonDocument::Compact)
+              + '\n';
+        atiende(ayudante, urlPerfil, peticion, *p);
         {
             std::lock_guard bloqueo(m_mutex);
             m_peticion = nullptr;
@@ -212,22 +300,30 @@ void ConversorPermanente::bucle()
         }
         m_cambio.notify_all();
     }
+    {
+        std::lock_guard bloqueo(m_mutex);
+        if (m_peticion) {
+            m_peticion->error = QStringLiteral("LibreOffice se está cerrando.");
+            m_peticion->hecha = true;
+            m_peticion = nullptr;
+        }
+    }
+    m_cambio.notify_all();
     cierra(ayudante);
 }
 
-void ConversorPermanente::atiende(std::unique_ptr<QProcess>& ayudante, const QTemporaryDir& perfil, Peticion& p)
+void ConversorPermanente::atiende(std::unique_ptr<QProcess>& ayudante, const QString& perfil,
+                                  const QByteArray& peticion, Peticion& p)
 {
-    const QByteArray peticion
-        = QJsonDocument(QJsonObject{{QStringLiteral("documento"), p.documento}, {QStringLiteral("pdf"), p.pdf}})
-              .toJson(QJsonDocument::Compact)
-          + '\n';
     // Si el conversor muere a media petición, se arranca otro y se repite.
-    for (int intento = 0; intento < 2; ++intento) {
+    for (int intento = 0; intento < 2 && !cerrando(); ++intento) {
         if (!ayudante || ayudante->state() != QProcess::Running) {
             cierra(ayudante);
             ayudante = arrancaAyudante(perfil);
             if (!ayudante) {
                 std::lock_guard bloqueo(m_mutex);
+                if (m_fin)
+                    break;
                 m_noDisponible = true;
                 p.resultado = Resultado::NoDisponible;
                 return;
@@ -251,13 +347,13 @@ void ConversorPermanente::atiende(std::unique_ptr<QProcess>& ayudante, const QTe
         return;
     }
     p.resultado = Resultado::Fallo;
-    p.error = QStringLiteral("LibreOffice no contesta.");
+    p.error = cerrando() ? QStringLiteral("LibreOffice se está cerrando.") : QStringLiteral("LibreOffice no contesta.");
 }
 
-std::unique_ptr<QProcess> ConversorPermanente::arrancaAyudante(const QTemporaryDir& perfil)
+std::unique_ptr<QProcess> ConversorPermanente::arrancaAyudante(const QString& perfil)
 {
     const QString programa = soffice();
-    if (programa.isEmpty() || !perfil.isValid())
+    if (programa.isEmpty() || perfil.isEmpty())
         return {};
     // El puente UNO (python3-uno) está en el Python del sistema, no en otros que haya en PATH.
     QStringList pythons;
@@ -268,12 +364,18 @@ std::unique_ptr<QProcess> ConversorPermanente::arrancaAyudante(const QTemporaryD
     for (const QString& python : pythons) {
         auto proceso = std::make_unique<QProcess>();
         proceso->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proceso->start(python, {QStringLiteral("-c"), QString::fromUtf8(textoConversorPy), programa,
-                                QUrl::fromLocalFile(perfil.path()).toString()});
-        if (proceso->waitForStarted(10000) && leeLinea(*proceso, 30000).contains("listo"))
+        {
+            // Arrancado con el cierre ya pedido, nadie lo pararía.
+            std::lock_guard bloqueo(m_mutex);
+            if (m_fin)
+                return {};
+            proceso->start(python, {QStringLiteral("-c"), QString::fromUtf8(textoConversorPy), programa, perfil});
+            if (proceso->waitForStarted(10000))
+                m_pidAyudante = proceso->processId();
+        }
+        if (proceso->state() == QProcess::Running && leeLinea(*proceso, 30000).contains("listo"))
             return proceso;
-        proceso->kill();
-        proceso->waitForFinished(5000);
+        cierra(proceso);
     }
     return {};
 }
@@ -283,11 +385,18 @@ void ConversorPermanente::cierra(std::unique_ptr<QProcess>& ayudante)
     m_pid = 0;
     if (!ayudante)
         return;
-    // Sin entrada, el conversor cierra LibreOffice y termina.
-    ayudante->closeWriteChannel();
-    if (!ayudante->waitForFinished(30000)) {
-        ayudante->kill();
-        ayudante->waitForFinished(5000);
+    {
+        std::lock_guard bloqueo(m_mutex);
+        m_pidAyudante = 0;
+    }
+    // Con SIGTERM el conversor mata LibreOffice y termina en el acto: su
+    // perfil es de usar y tirar, no hay nada que guardar.
+    if (ayudante->state() != QProcess::NotRunning) {
+        ayudante->terminate();
+        if (!ayudante->waitForFinished(5000)) {
+            ayudante->kill();
+            ayudante->waitForFinished(5000);
+        }
     }
     ayudante.reset();
 }
@@ -393,18 +502,13 @@ void ServicioLibreOffice::compruebaImpresion()
 {
     if (!instalado())
         throw errorProcesador(Err::NoSePuedeIniciar);
-    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
-    if (lpstat.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lp")).isEmpty())
-        throw errorProcesador(Err::ErrorImpresion,
-                              QStringLiteral("No está instalado el sistema de impresión (CUPS)."));
-    const auto entorno = QProcessEnvironment::systemEnvironment();
-    if (!entorno.value(QStringLiteral("PRINTER")).isEmpty()
-        || !entorno.value(QStringLiteral("LPDEST")).isEmpty())
-        return;
-    const Salida s = ejecuta(lpstat, {QStringLiteral("-d")}, 30);
-    if (!s.bien || !s.texto.contains(QLatin1String("system default destination:")))
-        throw errorProcesador(Err::ErrorImpresion,
-                              QStringLiteral("No hay ninguna impresora predeterminada."));
+    ImpresoraCups::destino();
+}
+
+void ServicioLibreOffice::prepara()
+{
+    if (instalado())
+        ConversorPermanente::instancia().prepara();
 }
 
 qint64 ServicioLibreOffice::pidProcesador()
@@ -450,13 +554,13 @@ QString ServicioLibreOffice::convierteUnaVez(const QString& documento, const QSt
     QMutexLocker bloqueo(&mutex);
     if (!perfil.isValid())
         throw errorProcesador(Err::ErrorImpresion, QStringLiteral("No se puede crear el perfil de LibreOffice."));
+    siembraPerfil(perfil.path());
     const QString programa = soffice();
     if (programa.isEmpty())
         throw errorProcesador(Err::NoSePuedeIniciar);
     const Salida s = ejecuta(programa,
                              {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                              QStringLiteral("-env:UserInstallation=")
-                                  + QUrl::fromLocalFile(perfil.path()).toString(),
+                              QStringLiteral("-env:UserInstallation=") + urlDeFichero(perfil.path()),
                               QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                               QStringLiteral("--outdir"), carpeta, documento},
                              300);
@@ -475,17 +579,7 @@ void ServicioLibreOffice::imprime(const QString& documento, const QString& titul
     QTemporaryDir carpeta;
     if (!carpeta.isValid())
         throw errorProcesador(Err::ErrorEscritura);
-    const QString pdf = convierteAPdf(documento, carpeta.path());
-    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
-    if (lp.isEmpty())
-        throw errorProcesador(Err::ErrorImpresion,
-                              QStringLiteral("No está instalado el sistema de impresión (CUPS)."));
-    const Salida s = ejecuta(lp, {QStringLiteral("-t"), titulo, QStringLiteral("--"), pdf}, 120);
-    if (!s.bien)
-        throw errorProcesador(Err::ErrorImpresion,
-                              QStringLiteral("La impresora no ha aceptado el documento. %1")
-                                  .arg(s.errores)
-                                  .trimmed());
+    ImpresoraCups::entrega(convierteAPdf(documento, carpeta.path()), titulo);
 }
 
 void ServicioLibreOffice::muestra(const QString& documento)

@@ -25,8 +25,13 @@ public:
     // en segundo plano.
     virtual void compruebaImpresion() = 0;
     // Imprime el documento (DOCX) en la impresora predeterminada y espera a
-    // que el trabajo esté entregado. Puede llamarse fuera del hilo principal.
+    // que el trabajo esté entregado; lo que lo impide (no se puede convertir,
+    // la impresora lo rechaza o está detenida) es ErrorPrograma con el motivo.
+    // Puede llamarse fuera del hilo principal.
     virtual void imprime(const QString& documento, const QString& titulo) = 0;
+    // Adelanta en segundo plano lo que tarda la primera impresión (arrancar el
+    // procesador), sin esperar a que acabe; nunca falla.
+    virtual void prepara() {}
     // Abre el documento en el procesador de escritorio, sin esperar.
     virtual void muestra(const QString& documento) = 0;
 };
@@ -36,7 +41,8 @@ std::shared_ptr<ServicioProcesador> servicioProcesador();
 // Un puntero vacío repone el de LibreOffice.
 void instalaServicioProcesador(std::shared_ptr<ServicioProcesador> servicio);
 
-// LibreOffice (soffice) para convertir a PDF y mostrar, lp para imprimir.
+// LibreOffice (soffice) para convertir a PDF y mostrar, la biblioteca de CUPS
+// para imprimir.
 class ServicioLibreOffice : public ServicioProcesador {
 public:
     bool instalado() override;
@@ -44,10 +50,12 @@ public:
     void compruebaImpresion() override;
     void imprime(const QString& documento, const QString& titulo) override;
     void muestra(const QString& documento) override;
+    void prepara() override;
 
     // Convierte un documento a PDF en la carpeta dada; devuelve la ruta del PDF.
-    // Usa un LibreOffice que se arranca en la primera conversión y sigue
-    // abierto hasta el final del programa (se vuelve a arrancar si muere); sin
+    // Usa un LibreOffice que se arranca con prepara() o en la primera
+    // conversión y sigue abierto hasta el final del programa (se vuelve a
+    // arrancar si muere); sin
     // Python con el puente UNO, un LibreOffice nuevo en cada conversión.
     static QString convierteAPdf(const QString& documento, const QString& carpeta);
     // Con un LibreOffice nuevo que acaba al convertir.
@@ -87,7 +95,8 @@ private:
     QStringList m_mostrados;
 };
 
-// Espera a que acaben las impresiones en segundo plano.
+// PrintOut vuelve con el trabajo ya entregado a la impresora: no queda nada
+// en segundo plano que esperar. Se conserva para quien aún la llame.
 void esperaImpresiones();
 
 } // namespace plataforma::procesador

@@ -3,16 +3,18 @@
 #
 # Uso: python3 conversor.py RUTA_SOFFICE URL_PERFIL
 # Al arrancar escribe {"listo": true}. Después lee una petición por línea,
-# {"documento": RUTA, "pdf": RUTA}, y contesta una línea:
+# {"documento": RUTA, "pdf": RUTA} o {"prepara": true} (arrancar LibreOffice
+# antes de la primera conversión), y contesta una línea:
 # {"bien": true, "pid": PID} o {"bien": false, "error": TEXTO}.
-# Al cerrarse su entrada (o al morir el programa que lo lanzó) cierra el
-# LibreOffice: nunca queda abierto.
+# Al cerrarse su entrada, al recibir SIGTERM o al morir el programa que lo
+# lanzó cierra el LibreOffice: nunca queda abierto.
 import ctypes
 import json
 import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 # La salida es solo para las respuestas: lo que escriba cualquier otro va a errores.
@@ -159,6 +161,27 @@ class Oficina:
             except Exception:
                 pass
 
+    def prepara(self):
+        if self.viva():
+            return
+        self.arranca()
+        # Writer y el filtro de PDF se cargan en la primera conversión: se
+        # cargan ya con un documento vacío, que no se guarda en ningún sitio
+        # que se vaya a leer.
+        doc = self.escritorio.loadComponentFromURL(
+            "private:factory/swriter", "_blank", 0, (propiedad("Hidden", True),))
+        if doc is None:
+            return
+        with tempfile.TemporaryDirectory() as carpeta:
+            try:
+                doc.storeToURL(uno.systemPathToFileUrl(os.path.join(carpeta, "vacio.pdf")),
+                               (propiedad("FilterName", "writer_pdf_Export"),))
+            finally:
+                try:
+                    doc.close(True)
+                except Exception:
+                    pass
+
     def convierte(self, documento, pdf):
         if not self.viva():
             self.arranca()
@@ -187,7 +210,10 @@ def principal():
                 continue
             try:
                 peticion = json.loads(linea)
-                oficina.convierte(peticion["documento"], peticion["pdf"])
+                if peticion.get("prepara"):
+                    oficina.prepara()
+                else:
+                    oficina.convierte(peticion["documento"], peticion["pdf"])
                 contesta({"bien": True, "pid": oficina.pid})
             except Exception as e:
                 contesta({"bien": False, "error": str(e) or type(e).__name__})
