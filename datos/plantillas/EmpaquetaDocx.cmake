@@ -16,7 +16,7 @@
 #   <p estilo="E">t</p>, <p estilo="E">...</p>, <p estilo="E"/>, <p>t</p>, <p>...</p>, <p/>
 #   <tabla>, <rejilla>, <columna ancho="N"/>, <fila [alto="N"]>,
 #   <celda ancho="N" [une="M"] [fondo="RRGGBB"]>
-#   <marca letra="X"/>             párrafo de la marca de continuación
+#   <marca letra="X" [estilo="E"]/>  párrafo de la marca de continuación
 cmake_minimum_required(VERSION 3.25)
 
 file(GLOB_RECURSE viejos LIST_DIRECTORIES false "${CMAKE_CURRENT_BINARY_DIR}/*")
@@ -73,8 +73,11 @@ string(REGEX REPLACE "<celda ancho=\"([0-9]+)\">"
   "<w:tc><w:tcPr><w:tcW w:w=\"\\1\" w:type=\"dxa\"/></w:tcPr>" x "${x}")
 string(REPLACE "</celda>" "</w:tc>" x "${x}")
 if(MARCAS)
+  string(REGEX REPLACE "<marca letra=\"([A-Z])\" estilo=\"([^\"]+)\"/>"
+    "<w:p><w:pPr><w:pStyle w:val=\"\\2\"/></w:pPr><w:r><w:t>-&amp;\\1&amp;-</w:t></w:r></w:p>" x "${x}")
   string(REGEX REPLACE "<marca letra=\"([A-Z])\"/>" "<w:p><w:r><w:t>-&amp;\\1&amp;-</w:t></w:r></w:p>" x "${x}")
 else()
+  string(REGEX REPLACE "<marca letra=\"([A-Z])\" estilo=\"([^\"]+)\"/>" "<w:p><w:pPr><w:pStyle w:val=\"\\2\"/></w:pPr></w:p>" x "${x}")
   string(REGEX REPLACE "<marca letra=\"([A-Z])\"/>" "<w:p/>" x "${x}")
 endif()
 if(x MATCHES "<(campo|casilla|texto|negrita|p|tabla|rejilla|columna|fila|celda|marca)[ >/]")

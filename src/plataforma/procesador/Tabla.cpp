@@ -120,6 +120,26 @@ void vaciaCelda(Nodo tc)
     if (primero)
         tc.append_child("w:p");
 }
+
+// El estilo de tabla predeterminado del documento, el que el procesador da a
+// una tabla nueva; vacío si el documento no tiene.
+std::string estiloTablaPredeterminado(const Paquete& paquete)
+{
+    const QString nombre = QStringLiteral("word/styles.xml");
+    if (!paquete.contiene(nombre))
+        return {};
+    const QByteArray& bytes = paquete.parte(nombre);
+    pugi::xml_document estilos;
+    if (!estilos.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())))
+        return {};
+    for (Nodo s = estilos.child("w:styles").child("w:style"); s; s = s.next_sibling("w:style")) {
+        const char* defecto = s.attribute("w:default").value();
+        if (std::strcmp(s.attribute("w:type").value(), "table") == 0
+            && (std::strcmp(defecto, "1") == 0 || std::strcmp(defecto, "true") == 0))
+            return s.attribute("w:styleId").value();
+    }
+    return {};
+}
 } // namespace
 
 // --- tablas -----------------------------------------------------------------------
@@ -384,6 +404,10 @@ Tabla Tablas::Add(const Rango& rango, int filas, int columnas)
     const Nodo ancla = punto.pos == 0 ? punto.p : parteParrafo(punto).p;
     Nodo tbl = ancla.parent().insert_child_before("w:tbl", ancla);
     Nodo tblPr = tbl.append_child("w:tblPr");
+    // Con su estilo escrito: quien abre el documento no siempre aplica el
+    // predeterminado (márgenes de celda) a una tabla que no nombra ninguno.
+    if (const std::string estilo = estiloTablaPredeterminado(m_estado->paquete); !estilo.empty())
+        tblPr.append_child("w:tblStyle").append_attribute("w:val") = estilo.c_str();
     Nodo tblW = tblPr.append_child("w:tblW");
     tblW.append_attribute("w:w") = 0;
     tblW.append_attribute("w:type") = "auto";

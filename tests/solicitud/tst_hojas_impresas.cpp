@@ -1,0 +1,234 @@
+// Cada hoja de plazas, impresa de verdad, en una sola página con su código de
+// barras: las plazas que lista el código leído se ven en el texto de la misma
+// página. Con los nombres de la instalación de ejemplo (el Cuerpo con más
+// plazas) y con nombres tan largos como dejan los catálogos; y, con más plazas
+// por hoja de las que caben, el código sigue pegado a la última plaza.
+#include "GuionMensajes.h"
+#include "HojasEsperadas.h"
+#include "ImpresoraPdf.h"
+#include "PlazasPrueba.h"
+#include "SolicitudPrueba.h"
+
+#include "documents/CodigoBarras.h"
+#include "documents/ImpresionSolicitud.h"
+#include "documents/ModWord.h"
+#include "form/AccesoFormulario.h"
+
+#include <QAction>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+using namespace plataforma;
+using namespace solicitud_prueba;
+
+namespace {
+
+const QString Imprimiendo = QStringLiteral(
+    "IMPORTANTE: Espere unos momentos, se está imprimiendo la solicitud. Cuando estén todas las hojas impresas, "
+    "pulse el botón Aceptar.");
+
+// El Cuerpo de la instalación de ejemplo con más plazas: 326 vacantes y 514 resultas.
+const QString CuerpoGrande = QStringLiteral("20101");
+
+QString dniNuevo()
+{
+    const int numero = int(QRandomGenerator::global()->bounded(10000000, 99999999));
+    return QString::number(numero) + QStringLiteral("TRWAGMYFPDXBNJZSQVHLCKE").at(numero % 23);
+}
+
+// Textos de 50 caracteres, lo más que caben en los catálogos, con palabras
+// largas y mayúsculas, que es lo que más ocupa al partir las líneas.
+QString largo(const QString& texto)
+{
+    return texto.leftJustified(50, u' ', true);
+}
+
+void anadePlazasLargas(RecordsetPtr& rs, int n, int primerCodigo)
+{
+    for (int orden = 1; orden <= n; ++orden) {
+        rs->AddNew();
+        rs->SetValor(QStringLiteral("IdSolicitud"), orden);
+        rs->SetValor(QStringLiteral("Orden"), orden);
+        rs->SetValor(QStringLiteral("CodConvocatoria"), QString::number(primerCodigo + orden));
+        rs->SetValor(QStringLiteral("NomConvocatoria"),
+                     largo(QStringLiteral("FEA Cirugía Oral y Maxilofacial - Unidad de Implantología Avanzada")));
+        rs->SetValor(QStringLiteral("Consejeria"),
+                     largo(QStringLiteral("Complejo Hospitalario Universitario de Valdoria San Lázaro Norte")));
+        rs->SetValor(QStringLiteral("Localidad"),
+                     largo(QStringLiteral("Villanueva de los Infantes del Río Montecerro (Riberalta)")));
+        rs->SetValor(QStringLiteral("Area"),
+                     largo(QStringLiteral("Área de Salud de Valdoria Norte y Comarca de Montecerro Alto")));
+        rs->Update();
+    }
+}
+
+// Orden y código de cada plaza de la lista, por Orden.
+QMap<int, QString> codigosDe(const RecordsetPtr& lista)
+{
+    QMap<int, QString> codigos;
+    const RecordsetPtr copia = lista->Clone();
+    for (int i = 0; i < copia->RecordCount(); ++i) {
+        copia->IrAFila(i);
+        codigos.insert(copia->Valor(QStringLiteral("Orden")).toInt(),
+                       copia->Valor(QStringLiteral("CodConvocatoria")).toString());
+    }
+    return codigos;
+}
+
+struct Plaza {
+    int orden;
+    QString codigo;
+};
+
+// Las plazas que lista el texto de un código de hoja de plazas (tras el
+// prefijo, la clase y el número de hoja): grupos de Orden (4) y código (5).
+QList<Plaza> plazasDelCodigo(const QString& datos)
+{
+    QList<Plaza> plazas;
+    for (qsizetype i = 0; i + 9 <= datos.size(); i += 9)
+        plazas << Plaza{datos.mid(i, 4).toInt(), datos.mid(i + 4, 5).trimmed()};
+    return plazas;
+}
+
+// La fila de la plaza en el texto de la página: su Orden y su código, uno
+// detrás del otro en la misma línea.
+bool seVe(const QString& pagina, const Plaza& p)
+{
+    return pagina.contains(QRegularExpression(QStringLiteral("(^|\\s)%1\\s+%2(\\s|$)")
+                                                  .arg(p.orden)
+                                                  .arg(QRegularExpression::escape(p.codigo)),
+                                              QRegularExpression::MultilineOption));
+}
+
+// El texto esperado del código de una hoja, con los códigos de la lista.
+QString textoEsperado(const QString& prefijo, const QString& tipo, const Hoja& h, const QMap<int, QString>& codigos)
+{
+    QString t = prefijo + tipo + QStringLiteral("%1").arg(h.numero, 3, 10, QLatin1Char('0'));
+    for (int orden = h.desde; orden < h.desde + h.cuantas; ++orden)
+        t += QStringLiteral("%1").arg(orden, 4, 10, QLatin1Char('0'))
+             + QStringLiteral("%1").arg(codigos.value(orden), 5, QLatin1Char(' '));
+    return t + u'F';
+}
+
+} // namespace
+
+class TestHojasImpresas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ModWord::objWord.reset(); }
+    void cleanup()
+    {
+        ProgramaPrueba::cierraFormularios();
+        ModWord::objWord.reset();
+    }
+
+    void hojas_data()
+    {
+        QTest::addColumn<QString>("rutina");
+        QTest::addColumn<bool>("instalacion"); // nombres de la instalación o de 50 caracteres
+        QTest::addColumn<int>("porHoja");      // 0: el de la instalación
+        QTest::addColumn<int>("plazas");       // de cada lista, con los nombres largos
+        QTest::newRow("W97, instalación") << "W97" << true << 0 << 0;
+        QTest::newRow("WXP, instalación") << "WXP" << true << 0 << 0;
+        QTest::newRow("W97, nombres de 50") << "W97" << false << 0 << 75;
+        QTest::newRow("WXP, nombres de 50") << "WXP" << false << 0 << 75;
+        // Más plazas por hoja de las que caben en una página.
+        QTest::newRow("W97, nombres de 50, 60 por hoja") << "W97" << false << 60 << 61;
+        QTest::newRow("WXP, nombres de 50, 60 por hoja") << "WXP" << false << 60 << 61;
+    }
+
+    void hojas()
+    {
+        QFETCH(QString, rutina);
+        QFETCH(bool, instalacion);
+        QFETCH(int, porHoja);
+        QFETCH(int, plazas);
+        if (const QString falta = impresora_pdf::faltaAlgo(); !falta.isEmpty())
+            QSKIP(qPrintable(falta));
+        const QString dni = dniNuevo();
+        ProgramaPrueba programa(dni);
+        procesador::instalaServicioProcesador({});
+        registraUsuario(programa, dni);
+        RelojFijo reloj(QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9)));
+        frmSolicitudes* f = programa.abre();
+        QVERIFY(f);
+        ModWord::strVersionWord = rutina == QLatin1String("W97") ? QStringLiteral("8") : QStringLiteral("16");
+        // El número de plazas por hoja de la instalación, tal como se entrega.
+        QCOMPARE(ModWord::strNumPlazasPorPag, QStringLiteral("35"));
+        if (porHoja)
+            ModWord::strNumPlazasPorPag = QString::number(porHoja);
+        const int N = ModWord::PlazasPorHoja(ModWord::strNumPlazasPorPag);
+        rellenaDatos(*f);
+        if (instalacion) {
+            // Como el usuario: el Cuerpo y todas sus plazas de cada pestaña.
+            Usuario::Elige(*f->datos.cboCuerpo, CuerpoGrande);
+            f->tabPrincipal()->setCurrentIndex(2);
+            Usuario::Pulsa(*f->vacantes.cmdTodasVacantes);
+            f->tabPrincipal()->setCurrentIndex(3);
+            Usuario::Pulsa(*f->resultas.cmdInsertaTodasResultas);
+            QVERIFY(ModCargaFicheros::rsVacantesSolicitadas->RecordCount() > 300);
+            QVERIFY(ModCargaFicheros::rsResultasSolicitadas->RecordCount() > 500);
+        } else {
+            anadePlazasLargas(ModCargaFicheros::rsVacantesSolicitadas, plazas, 10000);
+            anadePlazasLargas(ModCargaFicheros::rsResultasSolicitadas, plazas, 20000);
+        }
+        const QMap<int, QString> codigosV = codigosDe(ModCargaFicheros::rsVacantesSolicitadas);
+        const QMap<int, QString> codigosR = codigosDe(ModCargaFicheros::rsResultasSolicitadas);
+        const QString prefijo = ModWord::ClaveSolicitud(AccesoFormulario(*f)) + QStringLiteral("15/12/202614:05:09");
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            guion.espera(Imprimiendo);
+            f->mnuP(1000)->trigger();
+        }
+        procesador::esperaImpresiones();
+        const QString pdf = impresora_pdf::esperaPdf(dni);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("ningún PDF en ") + impresora_pdf::carpetaSalida()));
+        const auto borra = qScopeGuard([&] { QFile::remove(pdf); });
+        const QList<impresora_pdf::Pagina> paginas = impresora_pdf::paginas(pdf);
+        QVERIFY(!paginas.isEmpty());
+        f->Timer1_Timer();
+
+        // Todos los códigos de las hojas de plazas, en orden y cada uno una vez.
+        int hoja = 2;
+        QStringList esperados;
+        for (const Hoja& h : hojasDeLista(codigosV.size(), N, hoja))
+            esperados << textoEsperado(prefijo, QStringLiteral("V"), h, codigosV);
+        for (const Hoja& h : hojasDeLista(codigosR.size(), N, hoja))
+            esperados << textoEsperado(prefijo, QStringLiteral("R"), h, codigosR);
+        QStringList leidos;
+        for (const auto& p : paginas)
+            if (p.codigo.startsWith(prefijo) && p.codigo.mid(prefijo.size(), 1) != u'P')
+                leidos << p.codigo;
+        QCOMPARE(leidos, esperados);
+
+        const int cabe = qMin(N, 35);
+        for (int i = 0; i < paginas.size(); ++i) {
+            const QString& codigo = paginas[i].codigo;
+            if (!leidos.contains(codigo))
+                continue;
+            const QList<Plaza> lista = plazasDelCodigo(codigo.mid(prefijo.size() + 4).chopped(1));
+            QVERIFY(!lista.isEmpty());
+            if (lista.size() <= cabe) {
+                // La hoja cabe: todas sus plazas en la página de su código.
+                for (const Plaza& p : lista)
+                    QVERIFY2(seVe(paginas[i].texto, p),
+                             qPrintable(QStringLiteral("la plaza %1 (%2) no está en la página %3 de su código")
+                                            .arg(p.orden)
+                                            .arg(p.codigo)
+                                            .arg(i + 1)));
+            } else {
+                // No cabe: el código sigue justo debajo de la última plaza,
+                // nunca solo en su página.
+                QVERIFY2(seVe(paginas[i].texto, lista.last()),
+                         qPrintable(QStringLiteral("el código de la página %1 no tiene debajo su última plaza, %2")
+                                        .arg(i + 1)
+                                        .arg(lista.last().orden)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestHojasImpresas)
+#include "tst_hojas_impresas.moc"
