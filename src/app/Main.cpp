@@ -3,6 +3,7 @@
 #include "AbreSolicitud.h"
 #include "catalogues/ModCargaFicheros.h"
 #include "documents/ListaSolicitudes.h"
+#include "documents/ParSolicitud.h"
 #include "documents/frmSeleccion.h"
 #include "users/EstadoSesion.h"
 #include "catalogues/Programa.h"
@@ -15,6 +16,10 @@ void Main()
 {
     strRutaFicheros = Programa::Carpeta() + QStringLiteral("/ficheros/");
     strRutaSolicitudes = Programa::Carpeta() + QStringLiteral("/ficheros/temp/");
+    // Un guardado que murió a mitad se termina o se descarta antes de que
+    // nadie vea la lista: cada solicitud queda con su par entero, el nuevo o
+    // el anterior, y sin carpetas ocultas con datos personales.
+    ParSolicitud::Recupera(strRutaSolicitudes);
     // El único catálogo que se carga antes de iniciar sesión: la lista de
     // solicitudes guardadas necesita la descripción de los Cuerpos.
     CargaCuerpos(rsCuerpos);

@@ -16,6 +16,7 @@
 #include "plataforma/nucleo/Reloj.h"
 #include "plataforma/procesador/Aplicacion.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -26,12 +27,13 @@ using namespace plataforma;
 using namespace plataforma::procesador;
 using ModCargaFicheros::rsCursos;
 
-namespace {
-
 // Un fallo que impide guardar: la vuelta acaba avisando y el par anterior queda.
 struct FalloGuardado {
     QString descripcion;
+    bool ocupada = false; // otra ventana está guardando
 };
+
+namespace {
 
 template <class F>
 void guardando(F&& paso)
@@ -40,6 +42,8 @@ void guardando(F&& paso)
         std::forward<F>(paso)();
     } catch (const ProgramaTerminado&) {
         throw;
+    } catch (const ParSolicitud::Ocupada&) {
+        throw FalloGuardado{{}, true};
     } catch (...) {
         throw FalloGuardado{errorEnCurso().descripcion()};
     }
@@ -124,7 +128,7 @@ bool ImpresionSolicitud::Ejecuta()
         rellenaCursos();
         guardaPar();
     } catch (const FalloGuardado& fallo) {
-        falloAlGuardar(fallo.descripcion);
+        falloAlGuardar(fallo);
         return false;
     }
     if (!m_imprimir) {
@@ -290,16 +294,28 @@ void ImpresionSolicitud::cierraSinGuardar()
     objWord.reset();
 }
 
-void ImpresionSolicitud::falloAlGuardar(const QString& descripcion)
+void ImpresionSolicitud::falloAlGuardar(const FalloGuardado& fallo)
 {
-    // Como al fallar la impresión: la descripción del error, sin más, y el
-    // procesador cerrado sin guardar nada.
-    MsgBox(descripcion);
+    // El aviso nombra la solicitud guardada, no la carpeta oculta en la que
+    // se escribía la nueva; la descripción del error es la del sistema.
+    const QString oculta = m_par.NombreCarpetaNueva();
+    QString descripcion = fallo.descripcion;
+    if (!oculta.isEmpty())
+        descripcion.replace(u'/' + oculta + u'/', QStringLiteral("/"));
+    // Nada queda a medio guardar ni bloqueado mientras se lee el aviso.
+    m_par.Suelta();
     if (objWord) {
         Intenta([this] { documento().Close(false); });
         Intenta([this] { word().Quit(false); });
     }
     objWord.reset();
+    if (fallo.ocupada)
+        MsgBox(QStringLiteral("La solicitud se está guardando desde otra ventana. No se ha guardado; vuelva a "
+                              "intentarlo dentro de unos momentos."),
+               Botones::Aceptar, Icono::Exclamacion);
+    else
+        MsgBox(QStringLiteral("No se ha guardado la solicitud «%1».\n\n%2")
+                   .arg(QDir::toNativeSeparators(m_carpeta + m_nombre), descripcion));
 }
 
 } // namespace ModWord

@@ -21,6 +21,8 @@ class Aplicacion;
 
 namespace ModWord {
 
+struct FalloGuardado;
+
 // Una vuelta de ImprimeSolicitudW97 o ImprimeSolicitudWXP: guarda la
 // solicitud (el documento y su XML) y, si se pide, sigue con las hojas
 // impresas. Las dos rutinas hacen el mismo trabajo para dos plantillas; lo
@@ -46,7 +48,7 @@ private:
     void rellenaCursos();
     void guardaPar();
     void cierraSinGuardar();
-    void falloAlGuardar(const QString& descripcion);
+    void falloAlGuardar(const FalloGuardado& fallo);
 
     // --- seguir una tabla en otra hoja (ContinuacionTabla.cpp) ---
     void saltoDeHoja(const QString& marca);

@@ -6,11 +6,18 @@
 class QTemporaryDir;
 
 // El par de una solicitud guardada, el documento y su XML, se cambia entero o
-// no se cambia: el par nuevo se escribe en una carpeta oculta dentro de la de
-// las solicitudes y solo cuando los dos están completos sustituyen al par
-// anterior. Si la sustitución falla a medias, el anterior vuelve a su sitio.
+// no se cambia, aunque el programa muera a mitad: el par nuevo se escribe en
+// una carpeta oculta dentro de la de las solicitudes; cuando los dos están
+// completos se deja en ella una marca y solo entonces sustituyen al anterior.
+// Al arrancar (Recupera), una carpeta con marca se termina de poner y una sin
+// marca se borra. Mientras dura el guardado, la carpeta de las solicitudes
+// está bloqueada para las demás ventanas del programa.
 class ParSolicitud {
 public:
+    // Otra ventana está guardando en la misma carpeta y no ha acabado tras la
+    // espera: no se ha escrito nada.
+    struct Ocupada {};
+
     // nombreDoc: el nombre de la solicitud con ".doc"; el XML se llama igual
     // con ".xml" en lugar de las cuatro últimas letras.
     ParSolicitud(const QString& carpeta, const QString& nombreDoc);
@@ -20,17 +27,34 @@ public:
 
     QString NombreDoc() const { return m_doc; }
     QString NombreXml() const { return m_xml; }
-    // Carpeta del par nuevo, con "/" al final; se crea la primera vez.
+    // Carpeta del par nuevo, con "/" al final. La primera vez bloquea la
+    // carpeta de las solicitudes (lanza Ocupada si no lo consigue), termina
+    // lo que dejó a medias un guardado anterior y crea la carpeta nueva.
     // Lanza ErrorPrograma si la carpeta de las solicitudes no la admite.
     QString CarpetaNueva();
 
-    // Sustituye el par guardado por el nuevo. Lanza ErrorPrograma, con el
-    // par anterior intacto, si falta alguno de los nuevos o no se pueden poner.
+    // Sustituye el par guardado por el nuevo y suelta el bloqueo. Lanza
+    // ErrorPrograma, con el par anterior intacto, si falta alguno de los
+    // nuevos, si alguno de los guardados es de solo lectura o si no se pueden
+    // poner.
     void Confirma();
+
+    // Descarta el par nuevo y suelta el bloqueo; el guardado no sigue.
+    void Suelta();
+
+    // La carpeta del par nuevo, oculta, sin la ruta ni la "/" final; para
+    // quitarla de los mensajes.
+    QString NombreCarpetaNueva() const;
+
+    // Termina o descarta lo que dejaron los guardados que no acabaron. No
+    // hace nada si otra ventana está guardando ahora; ningún fallo sale de aquí.
+    static void Recupera(const QString& carpeta);
 
 private:
     QString m_carpeta;
     QString m_doc;
     QString m_xml;
+    int m_bloqueo = -1;
+    // Después del bloqueo: se borra antes de soltarlo.
     std::unique_ptr<QTemporaryDir> m_nueva;
 };

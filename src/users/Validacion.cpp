@@ -4,6 +4,9 @@
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/xml/DocumentoXml.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <memory>
 
 namespace Validacion {
@@ -17,6 +20,7 @@ std::unique_ptr<DocumentoXml> objUsuarios;
 QString strRutaUsuarios;
 // El almacén tal como está en el disco, para volver a él si no se puede guardar.
 DocumentoXml objGuardado;
+bool bDanado = false;
 
 // Los resúmenes que entran en las consultas son siempre 64 cifras
 // hexadecimales: lo tecleado nunca llega a la consulta tal cual.
@@ -55,8 +59,21 @@ bool CargaUsuarios(const QString& ruta)
         objUsuarios->load(ruta);
         strRutaUsuarios = ruta;
         objGuardado = objUsuarios->copia();
+        // Solo un fichero que no está se puede empezar de cero sin perder a nadie.
+        bDanado = QFileInfo::exists(ruta) && objUsuarios->selectSingleNode(QStringLiteral("/Usuarios")).isNull();
     });
     return !error;
+}
+
+bool AlmacenDanado()
+{
+    return bDanado;
+}
+
+QString TextoAlmacenDanado()
+{
+    return QStringLiteral("el fichero de usuarios está dañado y no se puede leer: %1")
+        .arg(QDir::toNativeSeparators(strRutaUsuarios));
 }
 
 bool ExisteUsuario(const QString& dni)
@@ -84,10 +101,13 @@ bool CompruebaPassword(const QString& dni, const QString& pwd)
 void AltaUsuario(const QString& dni, const QString& pwd)
 {
     DocumentoXml& documento = usuarios();
+    // Guardar encima borraría las contraseñas de todos los demás.
+    if (bDanado)
+        throw plataforma::ErrorPrograma(plataforma::NumError::ErrorES, TextoAlmacenDanado());
     NodoXml raiz = documento.selectSingleNode(QStringLiteral("//Usuarios"));
     if (raiz.isNull()) {
-        // Sin almacén (el fichero faltaba o no era un almacén de usuarios): se
-        // empieza uno para que la contraseña recién elegida no se pierda.
+        // El fichero no estaba: se empieza uno para que la contraseña recién
+        // elegida no se pierda.
         documento = DocumentoXml();
         raiz = documento.appendChild(QStringLiteral("Usuarios"));
     }

@@ -96,6 +96,13 @@ void frmUsuario::cmdAceptarDNI_Click()
         plataforma::MsgBox(QStringLiteral("El DNI introducido no es válido"), Botones::Aceptar, Icono::Exclamacion);
         return;
     }
+    // Con el almacén dañado no se sabe si el DNI tiene contraseña: dejarlo
+    // entrar sin ella abriría las solicitudes de quien sí la tiene.
+    if (Validacion::AlmacenDanado()) {
+        plataforma::MsgBox(QStringLiteral("No se puede iniciar sesión: ") + Validacion::TextoAlmacenDanado(),
+                           Botones::Aceptar, Icono::Exclamacion);
+        return;
+    }
     if (Validacion::ExisteUsuario(ui->txtDNI->text())) {
         pidePassword(true);
         ModGeneral::bUsuarioRegistrado = true;

@@ -13,6 +13,9 @@ using namespace plataforma;
 
 namespace {
 
+// Lo que Qt añade según quién ejecuta la prueba (al administrador, todo).
+constexpr QFile::Permissions ParaEsteUsuario{QFile::ReadUser | QFile::WriteUser | QFile::ExeUser};
+
 QByteArray lee(const QString& ruta)
 {
     QFile f(ruta);
@@ -101,6 +104,23 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("carpeta")));
         QCOMPARE(NumeroDeError([&] { EscribeFichero(dir.filePath(QStringLiteral("carpeta")), "x"); }), 75);
         QCOMPARE(contenido(dir.path()), QStringList());
+    }
+
+    // Un fichero sin permiso de escritura no se sustituye, ni siendo
+    // administrador (a quien el sistema deja escribir en cualquier fichero).
+    void ficheroDeSoloLectura()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("usuarios.xml"));
+        deja(ruta, "antiguo");
+        const auto soloLectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(ruta, soloLectura));
+        QVERIFY(SoloLectura(ruta));
+        QCOMPARE(NumeroDeError([&] { EscribeFichero(ruta, "nuevo"); }), 70);
+        QCOMPARE(lee(ruta), QByteArray("antiguo"));
+        QCOMPARE(QFile::permissions(ruta) & ~ParaEsteUsuario, soloLectura);
+        QCOMPARE(contenido(dir.path()), QStringList{QStringLiteral("usuarios.xml")});
+        QVERIFY(!SoloLectura(dir.filePath(QStringLiteral("no-existe.xml"))));
     }
 
     void carpetaDeSoloLectura()

@@ -7,19 +7,30 @@
 #include "catalogues/Catalogos.h"
 #include "documents/ModSolicitudXML.h"
 #include "documents/ModWord.h"
+#include "documents/ParSolicitud.h"
+#include "users/frmCreaPwd.h"
+#include "LimiteTamano.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 using namespace plataforma;
 using namespace solicitud_prueba;
 
 namespace {
+
+// Lo que Qt añade según quién ejecuta la prueba (al administrador, todo).
+constexpr QFile::Permissions ParaEsteUsuario{QFile::ReadUser | QFile::WriteUser | QFile::ExeUser};
 
 const QString Doc = QStringLiteral("12345678Z_10101A1.doc");
 const QString Xml = QStringLiteral("12345678Z_10101A1.xml");
@@ -59,6 +70,32 @@ struct ListasLeidas {
         ModSolicitudXML::CargaSolicitudXML(carpeta, Xml, resultas, vacantes, cursos);
     }
 };
+
+QString noGuardada(const QString& carpeta)
+{
+    return QStringLiteral("No se ha guardado la solicitud «%1».\n\n").arg(carpeta + Doc);
+}
+
+QString errorDelSistema(const QString& ruta, int e)
+{
+    return ruta + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e));
+}
+
+// Contesta a la ventana de contraseña en cuanto se abra.
+void creaContrasena(const QString& clave)
+{
+    auto* sondeo = new QTimer(qApp);
+    QObject::connect(sondeo, &QTimer::timeout, sondeo, [sondeo, clave] {
+        auto* ventana = qobject_cast<frmCreaPwd*>(QApplication::activeModalWidget());
+        if (!ventana || !ventana->isVisible())
+            return;
+        sondeo->deleteLater();
+        for (const char* casilla : {"txtPwd_0", "txtPwd_1"})
+            ventana->findChild<QLineEdit*>(QLatin1String(casilla))->setText(clave);
+        ventana->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+    });
+    sondeo->start(5);
+}
 
 void usaVersion(ProgramaPrueba& programa, const QString& rutina)
 {
@@ -327,6 +364,8 @@ private slots:
             avisos << QStringLiteral("Formato erróneo de XML")
                    << carpeta + Xml + QStringLiteral(": Error de E/S en el dispositivo");
         }
+        // El aviso del guardado nombra la solicitud guardada.
+        avisos.last() = noGuardada(carpeta) + avisos.last();
         {
             GuionMensajes guion;
             for (const QString& aviso : avisos)
@@ -361,6 +400,105 @@ private slots:
         f->mnuP(2000)->trigger();
         QVERIFY(!(parGuardado(programa) == anterior));
         QCOMPARE(Lectura(carpeta + Doc).campo(QStringLiteral("NOMBRE")), QStringLiteral("Cambiado"));
+    }
+
+    // Un guardado que no puede escribir el par: el aviso nombra la solicitud
+    // guardada (nunca la carpeta oculta en la que se escribía), dice que no
+    // se ha guardado y da la descripción del sistema; el par de antes queda
+    // igual, con sus permisos, y no queda nada oculto.
+    void avisoDeGuardadoFallido_data()
+    {
+        QTest::addColumn<QString>("fallo");
+        QTest::newRow("documento de solo lectura") << "doc";
+        QTest::newRow("XML de solo lectura") << "xml";
+        QTest::newRow("disco lleno") << "disco";
+        QTest::newRow("otra ventana guardando") << "otra";
+    }
+
+    void avisoDeGuardadoFallido()
+    {
+        QFETCH(QString, fallo);
+        ProgramaPrueba programa;
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        QPointer<frmSolicitudes> f = programa.abre();
+        rellenaDatos(*f);
+        habilitaMenu(*f);
+        f->mnuP(2000)->trigger();
+        const Par anterior = parGuardado(programa);
+        f->datos.txtNombre->setText(QStringLiteral("Cambiado"));
+
+        const QString carpeta = programa.solicitudes();
+        const auto soloLectura = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QString aviso;
+        std::optional<LimiteTamano> limite;
+        std::optional<ParSolicitud> otra;
+        if (fallo == QLatin1String("doc") || fallo == QLatin1String("xml")) {
+            const QString ruta = carpeta + (fallo == QLatin1String("doc") ? Doc : Xml);
+            QVERIFY(QFile::setPermissions(ruta, soloLectura));
+            aviso = noGuardada(carpeta) + errorDelSistema(ruta, EACCES);
+        } else if (fallo == QLatin1String("disco")) {
+            limite.emplace(rlim_t(2000));
+            QVERIFY(limite->puesto());
+            aviso = noGuardada(carpeta) + errorDelSistema(carpeta + Doc, EFBIG);
+        } else {
+            otra.emplace(carpeta, Doc);
+            otra->CarpetaNueva();
+            aviso = QStringLiteral("La solicitud se está guardando desde otra ventana. No se ha guardado; vuelva a "
+                                   "intentarlo dentro de unos momentos.");
+        }
+        {
+            GuionMensajes guion;
+            guion.espera(aviso, Respuesta::Aceptar,
+                         fallo == QLatin1String("otra") ? Icono::Exclamacion : Icono::Ninguno);
+            f->mnuP(2000)->trigger();
+        }
+        limite.reset();
+        otra.reset();
+        QVERIFY(parGuardado(programa) == anterior);
+        QVERIFY(!ModWord::objWord);
+        QCOMPARE(sinTemporales(programa), QStringList({Doc, Xml}));
+        if (fallo == QLatin1String("doc") || fallo == QLatin1String("xml")) {
+            const QString ruta = carpeta + (fallo == QLatin1String("doc") ? Doc : Xml);
+            QCOMPARE(QFile::permissions(ruta) & ~ParaEsteUsuario, soloLectura);
+            QVERIFY(QFile::setPermissions(ruta, soloLectura | QFile::WriteOwner | QFile::WriteUser));
+        }
+        // Sin el fallo, el mismo formulario guarda.
+        GuionMensajes guion;
+        f->mnuP(2000)->trigger();
+        QCOMPARE(Lectura(carpeta + Doc).campo(QStringLiteral("NOMBRE")), QStringLiteral("Cambiado"));
+    }
+
+    // El primer guardado de un usuario nuevo con el almacén de usuarios
+    // dañado: la contraseña no se guarda (el aviso nombra el fichero, que
+    // queda igual) y la solicitud sí.
+    void primerGuardadoConAlmacenDanado()
+    {
+        ProgramaPrueba programa;
+        const QString almacen = programa.carpeta() + QStringLiteral("/usuarios.xml");
+        const QByteArray cortado = "<?xml version=\"1.0\"?>\n<Usuarios><Usuario><DNI>8D96";
+        {
+            QFile fichero(almacen);
+            QVERIFY(fichero.open(QIODevice::WriteOnly));
+            fichero.write(cortado);
+        }
+        QVERIFY(Validacion::CargaUsuarios(almacen));
+        QPointer<frmSolicitudes> f = programa.abre();
+        rellenaDatos(*f);
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            guion.espera(QStringLiteral("No se ha podido guardar la contraseña: el fichero de usuarios está dañado "
+                                        "y no se puede leer: ")
+                             + QDir::toNativeSeparators(almacen),
+                         Respuesta::Aceptar, Icono::Exclamacion);
+            creaContrasena(QStringLiteral("secreto1"));
+            f->mnuP(2000)->trigger();
+        }
+        QCOMPARE(sinTemporales(programa), QStringList({Doc, Xml}));
+        QCOMPARE(Lectura(programa.solicitudes() + Doc).campo(QStringLiteral("NOMBRE")), QStringLiteral("María José"));
+        QFile fichero(almacen);
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        QCOMPARE(fichero.readAll(), cortado);
     }
 };
 

@@ -224,6 +224,33 @@ private slots:
         QVERIFY(!Validacion::ExisteUsuario(kCris));
     }
 
+    // Un almacén dañado no se escribe: el aviso lo dice y nombra el fichero,
+    // la ventana se cierra y quien la abrió sigue.
+    void almacenDanado()
+    {
+        Contrasena c(kAna, {kAna, kBeto});
+        const QByteArray cortado = "<?xml version=\"1.0\"?>\n<Usuarios><Usuario><DNI>";
+        {
+            QFile fichero(c.ruta);
+            QVERIFY(fichero.open(QIODevice::WriteOnly));
+            fichero.write(cortado);
+        }
+        QVERIFY(Validacion::CargaUsuarios(c.ruta));
+        QVERIFY(c.lista());
+        {
+            GuionMensajes guion;
+            guion.espera(QStringLiteral("No se ha podido guardar la contraseña: el fichero de usuarios está dañado "
+                                        "y no se puede leer: ")
+                             + QDir::toNativeSeparators(c.ruta),
+                         Respuesta::Aceptar, Icono::Exclamacion, QStringLiteral("Veltrano"));
+            c.teclea(QStringLiteral("nueva clave"), QStringLiteral("nueva clave"));
+        }
+        QVERIFY(!c.ventana->isVisible());
+        QFile fichero(c.ruta);
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        QCOMPARE(fichero.readAll(), cortado);
+    }
+
     // Si el almacén no se puede escribir se avisa y la ventana se cierra: quien
     // la abrió (el guardado de la solicitud) sigue; nada se da por guardado.
     void noSePuedeGuardar()

@@ -6,6 +6,7 @@
 #include "users/frmUsuario.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,9 +81,14 @@ struct Entrada {
     QPushButton* cmdAceptarPwd = nullptr;
     QPushButton* cmdSalir = nullptr;
 
-    Entrada()
+    explicit Entrada(const QByteArray& danado = {})
     {
         escribeAlmacen(carpeta.path(), {kAna, kBeto});
+        if (!danado.isNull()) {
+            QFile fichero(carpeta.filePath(QStringLiteral("usuarios.xml")));
+            if (fichero.open(QIODevice::WriteOnly))
+                fichero.write(danado);
+        }
         ventana = std::make_unique<frmUsuario>(carpeta.path());
         txtDNI = ventana->findChild<QLineEdit*>(QStringLiteral("txtDNI"));
         txtPwd = ventana->findChild<QLineEdit*>(QStringLiteral("txtPwd"));
@@ -160,6 +166,38 @@ private slots:
         QCOMPARE(ModGeneral::strDNIUsuario, QStringLiteral("87654321X"));
         QVERIFY(!ModGeneral::bUsuarioRegistrado);
         QVERIFY(ModGeneral::bAccesoValido);
+    }
+
+    // Con el almacén dañado no se sabe quién tiene contraseña: nadie entra,
+    // y el aviso nombra el fichero. Salir sigue funcionando.
+    void almacenDanadoNoDejaEntrar_data()
+    {
+        QTest::addColumn<QString>("dni");
+        QTest::newRow("registrado") << kAna;
+        QTest::newRow("no registrado") << QStringLiteral("87654321X");
+    }
+
+    void almacenDanadoNoDejaEntrar()
+    {
+        QFETCH(QString, dni);
+        Entrada e("<?xml version=\"1.0\"?>\n<Usuarios><Usuario><DNI>4F2A");
+        QVERIFY(e.lista());
+        const QString aviso = QStringLiteral("No se puede iniciar sesión: el fichero de usuarios está dañado y no se "
+                                             "puede leer: %1")
+                                  .arg(QDir::toNativeSeparators(e.carpeta.filePath(QStringLiteral("usuarios.xml"))));
+        {
+            GuionMensajes guion;
+            guion.espera(aviso, Respuesta::Aceptar, Icono::Exclamacion, QStringLiteral("Veltrano"));
+            escribe(e.txtDNI, dni);
+            clic(e.cmdAceptarDNI);
+        }
+        QVERIFY(e.ventana->isVisible());
+        QVERIFY(!e.pidePassword());
+        QVERIFY(!ModGeneral::bAccesoValido);
+        QVERIFY(ModGeneral::strDNIUsuario.isEmpty());
+        clic(e.cmdSalir);
+        QVERIFY(!e.ventana->isVisible());
+        QVERIFY(!ModGeneral::bAccesoValido);
     }
 
     // Un DNI registrado pide la contraseña, se teclee como se teclee.

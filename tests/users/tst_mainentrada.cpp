@@ -6,6 +6,9 @@
 #include "startup/frmProgreso.h"
 #include "users/EstadoSesion.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace ModCargaFicheros;
@@ -62,6 +65,45 @@ private slots:
         QVERIFY(rsCuerpos && rsCuerpos->RecordCount() > 0);
         QVERIFY(!rsGrupos && !rsDocumentos);
         QVERIFY(ningunaVentanaAbierta());
+    }
+
+    // Lo que dejaron dos guardados muertos a mitad se arregla al arrancar,
+    // antes de la entrada: el que ya había marcado su par nuevo como completo
+    // (y había puesto el XML) se termina; el otro se descarta. No queda
+    // ninguna carpeta oculta.
+    void recuperaLosGuardadosAMedias()
+    {
+        InstalacionPrueba instalacion;
+        const QString temp = instalacion.ficheros() + QStringLiteral("temp/");
+        const auto deja = [](const QString& ruta, const QByteArray& bytes) {
+            QVERIFY(QDir().mkpath(QFileInfo(ruta).absolutePath()));
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const QString doc = QStringLiteral("12345678Z_10101A1.doc");
+        const QString xml = QStringLiteral("12345678Z_10101A1.xml");
+        const QString otro = QStringLiteral("12345678Z_10102A2.doc");
+        deja(temp + doc, "viejo");
+        deja(temp + xml, "nuevo");
+        deja(temp + QStringLiteral(".guardando-A1b2C3/") + doc, "nuevo");
+        deja(temp + QStringLiteral(".guardando-A1b2C3/anterior.xml"), "viejo");
+        deja(temp + QStringLiteral(".guardando-A1b2C3/listo"), doc.toUtf8());
+        deja(temp + otro, "viejo");
+        deja(temp + QStringLiteral(".guardando-D4e5F6/") + otro, "a medias");
+
+        GuionMensajes guion;
+        EntraAlAbrirse({}, false);
+        Main();
+        const auto lee = [&](const QString& nombre) {
+            QFile f(temp + nombre);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({doc, xml, otro}));
+        QCOMPARE(lee(doc), QByteArray("nuevo"));
+        QCOMPARE(lee(xml), QByteArray("nuevo"));
+        QCOMPARE(lee(otro), QByteArray("viejo"));
     }
 
     // Un DNI nuevo entra en seguida y sigue la carga de los catálogos.

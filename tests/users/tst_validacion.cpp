@@ -14,6 +14,9 @@ using plataforma::DocumentoXml;
 
 namespace {
 
+// Lo que Qt añade según quién ejecuta la prueba (al administrador, todo).
+constexpr QFile::Permissions ParaEsteUsuario{QFile::ReadUser | QFile::WriteUser | QFile::ExeUser};
+
 const QString kAna = QStringLiteral("12345678Z");
 const QString kBeto = QStringLiteral("00000023T");
 const QString kCris = QStringLiteral("87654321X");
@@ -136,26 +139,13 @@ private slots:
         QVERIFY(CompruebaPassword(kAna, QStringLiteral("UNO")));
     }
 
-    // Sin almacén utilizable nadie está registrado, y la primera contraseña
-    // crea uno nuevo con su raíz.
-    void sinAlmacen_data()
+    // Sin fichero nadie está registrado, y la primera contraseña crea el
+    // almacén con su raíz.
+    void sinFichero()
     {
-        QTest::addColumn<QByteArray>("contenido");
-        QTest::addColumn<bool>("existe");
-        QTest::newRow("no existe") << QByteArray() << false;
-        QTest::newRow("mal formado") << QByteArray("<Usuarios><Usuario>") << true;
-        QTest::newRow("vacío") << QByteArray("") << true;
-        QTest::newRow("otra raíz") << QByteArray("<Otra><Cosa/></Otra>") << true;
-    }
-
-    void sinAlmacen()
-    {
-        QFETCH(QByteArray, contenido);
-        QFETCH(bool, existe);
         Almacen almacen;
-        if (existe)
-            almacen.escribe(contenido);
         QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(!AlmacenDanado());
         QVERIFY(!ExisteUsuario(kAna));
         BajaUsuario(kAna);
 
@@ -163,6 +153,65 @@ private slots:
         QCOMPARE(almacen.dnisEnDisco(), QStringList{CalculaHash(kAna)});
         QVERIFY(CargaUsuarios(almacen.ruta));
         QVERIFY(CompruebaPassword(kAna, QStringLiteral("SECRETO")));
+    }
+
+    // Un almacén que no se puede leer (cortado, vacío, de otra cosa) no se
+    // escribe nunca: las contraseñas que guardaba no se pierden, y el error
+    // nombra el fichero.
+    void almacenDanado_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        const QByteArray entero = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Usuarios>"
+                                  + entrada(kBeto, QStringLiteral("DOS")).toLatin1() + "</Usuarios>\n";
+        QTest::newRow("cortado") << entero.left(entero.size() - 20);
+        QTest::newRow("vacío") << QByteArray("");
+        QTest::newRow("otra raíz") << QByteArray("<Otra><Usuarios/></Otra>");
+    }
+
+    void almacenDanado()
+    {
+        QFETCH(QByteArray, contenido);
+        Almacen almacen;
+        almacen.escribe(contenido);
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(AlmacenDanado());
+        QVERIFY(!ExisteUsuario(kBeto));
+        QVERIFY(TextoAlmacenDanado().contains(almacen.ruta));
+
+        BajaUsuario(kAna);
+        try {
+            AltaUsuario(kAna, QStringLiteral("SECRETO"));
+            QFAIL("un almacén dañado no se escribe");
+        } catch (const plataforma::ErrorPrograma& error) {
+            QCOMPARE(error.numero(), plataforma::NumError::ErrorES);
+            QCOMPARE(error.descripcion(), TextoAlmacenDanado());
+        }
+        QCOMPARE(almacen.contenido(), contenido);
+        QCOMPARE(QDir(almacen.carpeta.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("usuarios.xml")});
+
+        // Repuesto el fichero, la siguiente carga lo usa.
+        almacen.escribeEntradas({entrada(kBeto, QStringLiteral("DOS"))});
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QVERIFY(!AlmacenDanado());
+        QVERIFY(CompruebaPassword(kBeto, QStringLiteral("DOS")));
+    }
+
+    // Un usuarios.xml de solo lectura no se sustituye, tampoco siendo
+    // administrador: el alta falla con el permiso denegado.
+    void almacenDeSoloLectura()
+    {
+        Almacen almacen;
+        almacen.escribeEntradas({entrada(kBeto, QStringLiteral("DOS"))});
+        const QByteArray antes = almacen.contenido();
+        const auto soloLectura = QFile::ReadOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(almacen.ruta, soloLectura));
+        QVERIFY(CargaUsuarios(almacen.ruta));
+        QCOMPARE(NumeroDeError([] { AltaUsuario(kAna, QStringLiteral("UNO")); }),
+                 plataforma::NumError::PermisoDenegado);
+        QCOMPARE(almacen.contenido(), antes);
+        QCOMPARE(QFile::permissions(almacen.ruta) & ~ParaEsteUsuario, soloLectura);
+        QVERIFY(!ExisteUsuario(kAna));
     }
 
     // Cada entrada se une a las demás sin blancos y el almacén se guarda tal

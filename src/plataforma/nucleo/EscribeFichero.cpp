@@ -60,7 +60,19 @@ mode_t permisosNuevos()
     return 0666 & ~mascara;
 }
 
+bool soloLectura(const QByteArray& ruta, const struct stat& estado)
+{
+    return (estado.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(ruta.constData(), W_OK) != 0;
+}
+
 } // namespace
+
+bool SoloLectura(const QString& ruta)
+{
+    const QByteArray local = QFile::encodeName(ruta);
+    struct stat estado {};
+    return ::stat(local.constData(), &estado) == 0 && S_ISREG(estado.st_mode) && soloLectura(local, estado);
+}
 
 void EscribeFichero(const QString& ruta, QByteArrayView contenido)
 {
@@ -77,6 +89,8 @@ void EscribeFichero(const QString& ruta, QByteArrayView contenido)
     const QByteArray destinoLocal = QFile::encodeName(destino);
     struct stat anterior {};
     const bool existia = ::stat(destinoLocal.constData(), &anterior) == 0;
+    if (existia && S_ISREG(anterior.st_mode) && soloLectura(destinoLocal, anterior))
+        fallo(ruta, EACCES);
 
     Temporal temporal;
     QByteArray plantilla = QFile::encodeName(QDir(carpeta).filePath(QLatin1Char('.') + info.fileName()))

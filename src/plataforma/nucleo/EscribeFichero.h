@@ -13,7 +13,14 @@ namespace plataforma {
 // 61 disco lleno (o límite de tamaño), 70 permiso denegado, 75 la ruta es una
 // carpeta, 76 no existe la carpeta, 57 cualquier otro fallo de E/S.
 // El fichero nuevo conserva los permisos del que sustituye. Un enlace
-// simbólico se sigue: se sustituye el fichero al que apunta.
+// simbólico se sigue: se sustituye el fichero al que apunta. Un fichero de
+// solo lectura (SoloLectura) no se sustituye: es el error 70.
 void EscribeFichero(const QString& ruta, QByteArrayView contenido);
+
+// El fichero existe y no se debe escribir: ningún permiso de escritura en su
+// modo, o el sistema no deja escribirlo a este usuario. Se miran los permisos
+// porque el cambio de nombre con que se guarda no los pide, y porque al
+// administrador el sistema siempre le deja escribir.
+bool SoloLectura(const QString& ruta);
 
 } // namespace plataforma
