@@ -3,6 +3,7 @@
 #include "FormularioSolicitud.h"
 #include "ModSolicitudXML.h"
 #include "ModWord.h"
+#include "XmlDanado.h"
 #include "frmProgresoGeneral.h"
 
 #include "catalogues/ModCargaFicheros.h"
@@ -132,8 +133,10 @@ void CargaSolicitud(const QString& fichero, const QString& carpeta, FormularioSo
         progreso.prgBar()->setRange(0, kPasosBarra);
         rellenaControles(formulario, *documento, progreso);
         using namespace ModCargaFicheros;
-        ModSolicitudXML::CargaSolicitudXML(carpeta, fichero.chopped(4) + QStringLiteral(".xml"),
-                                           rsResultasSolicitadas, rsVacantesSolicitadas, rsCursos);
+        const QString xml = fichero.chopped(4) + QStringLiteral(".xml");
+        const auto estadoXml = ModSolicitudXML::CargaSolicitudXML(carpeta, xml, rsResultasSolicitadas,
+                                                                  rsVacantesSolicitadas, rsCursos);
+        RecuerdaXmlDanado(carpeta + xml, estadoXml == ModSolicitudXML::EstadoXml::Danado);
         progreso.prgBar()->setValue(kPasosBarra - 10);
         for (const auto& rs : {rsCursos, rsVacantesSolicitadas, rsResultasSolicitadas, rsDocumentos})
             aLaPrimera(rs);

@@ -10,6 +10,9 @@
 #include "plataforma/nucleo/MsgBox.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <array>
 
 
 namespace ModSolicitudXML {
@@ -188,63 +191,91 @@ void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
         avisaFallo(strFichero, *error);
 }
 
-void CargaPlazasXML(const NodoXml& seccion, RecordsetPtr& rsPlazas, qint16 n, const QString& strSeccion)
-{
-    Recordset& r = lista(rsPlazas);
-    const QString primera = QStringLiteral("//") + strSeccion + QStringLiteral("/Plaza[1]");
-    for (qint16 i = 0; i < n; ++i) {
-        r.AddNew();
-        for (int c = 0; c < r.NumCampos(); ++c) {
-            const QString campo = r.NombreCampo(c);
-            r.SetValor(c, seccion.selectSingleNode(primera + u'/' + campo).text());
-        }
-        // Cada vuelta lee la siguiente: la leída sale del documento en memoria.
-        seccion.removeChild(seccion.selectSingleNode(primera));
-    }
-}
-
 namespace {
 
-void cargaPorPosicion(const DocumentoXml& doc, RecordsetPtr& rs, qint16 n, const QString& ruta)
+constexpr int kMaximoLista = 32767;
+
+// Lee n registros de la sección, de uno en uno y en orden de documento, sin
+// consultas que empiecen cada vez desde la raíz: cada campo es el texto del
+// primer hijo con su nombre. Un registro o un campo que falta es el error 91,
+// con las filas añadidas hasta ahí.
+void cargaRegistros(const NodoXml& seccion, const QString& registro, RecordsetPtr& rs, qint16 n)
 {
     Recordset& r = lista(rs);
+    QStringList campos;
+    for (int c = 0; c < r.NumCampos(); ++c)
+        campos << r.NombreCampo(c);
+    NodoXml actual;
     for (qint16 i = 0; i < n; ++i) {
         r.AddNew();
-        const QString registro = ruta + QStringLiteral("[%1]/").arg(i + 1);
-        for (int c = 0; c < r.NumCampos(); ++c)
-            r.SetValor(c, doc.selectSingleNode(registro + r.NombreCampo(c)).text());
+        actual = i == 0 ? seccion.firstChildElement(registro) : actual.nextSiblingElement(registro);
+        for (int c = 0; c < campos.size(); ++c)
+            r.SetValor(c, actual.firstChildElement(campos[c]).text());
     }
 }
 
-qint16 hijos(const DocumentoXml& doc, const QString& seccion)
+NodoXml seccion(const DocumentoXml& doc, const QString& nombre)
 {
-    return static_cast<qint16>(doc.selectNodes(QStringLiteral("//") + seccion + QStringLiteral("/*")).length());
+    return doc.selectSingleNode(QStringLiteral("//") + nombre);
+}
+
+// Hijos elemento de la sección (todos, no solo los registros), sin recortar.
+int hijos(const NodoXml& seccion)
+{
+    int n = 0;
+    if (!seccion.isNull())
+        for (NodoXml h = seccion.firstChildElement(); !h.isNull(); h = h.nextSiblingElement())
+            ++n;
+    return n;
 }
 
 } // namespace
 
+void CargaPlazasXML(const NodoXml& seccion, RecordsetPtr& rsPlazas, qint16 n, const QString&)
+{
+    cargaRegistros(seccion, QStringLiteral("Plaza"), rsPlazas, n);
+}
+
 void CargaCursosXML(const DocumentoXml& doc, RecordsetPtr& rsCursosSol, qint16 n)
 {
-    cargaPorPosicion(doc, rsCursosSol, n, QStringLiteral("//Cursos/CursoRealizado"));
+    cargaRegistros(seccion(doc, QStringLiteral("Cursos")), QStringLiteral("CursoRealizado"), rsCursosSol, n);
 }
 
 void CargaDocumentosXML(const DocumentoXml& doc, RecordsetPtr& rsDocumentosSol, qint16 n)
 {
-    cargaPorPosicion(doc, rsDocumentosSol, n, QStringLiteral("//Documentos/Doc"));
+    cargaRegistros(seccion(doc, QStringLiteral("Documentos")), QStringLiteral("Doc"), rsDocumentosSol, n);
 }
 
-void CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
-                       RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol)
+EstadoXml CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
+                            RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol)
 {
+    const QString ruta = rutaEn(strCarpeta, strFichero);
     DocumentoXml doc;
-    if (!doc.load(rutaEn(strCarpeta, strFichero)))
-        return;
-    qint16 n = hijos(doc, QStringLiteral("Vacantes"));
-    CargaPlazasXML(doc.selectSingleNode(QStringLiteral("//Vacantes")), rsVacantes, n, QStringLiteral("Vacantes"));
-    n = hijos(doc, QStringLiteral("Resultas"));
-    CargaPlazasXML(doc.selectSingleNode(QStringLiteral("//Resultas")), rsResultas, n, QStringLiteral("Resultas"));
-    CargaCursosXML(doc, rsCursosSol, hijos(doc, QStringLiteral("Cursos")));
-    CargaDocumentosXML(doc, ModCargaFicheros::rsDocumentos, hijos(doc, QStringLiteral("Documentos")));
+    if (!doc.load(ruta))
+        return QFileInfo::exists(ruta) ? EstadoXml::Danado : EstadoXml::NoExiste;
+    if (doc.documentElement().nodeName() != QLatin1String("Plazas"))
+        return EstadoXml::Danado;
+
+    // Las cuentas son de 16 bits: una lista más larga se quedaría vacía sin
+    // decir nada, y el siguiente guardado la perdería.
+    const QStringList nombres{QStringLiteral("Vacantes"), QStringLiteral("Resultas"), QStringLiteral("Cursos"),
+                              QStringLiteral("Documentos")};
+    std::array<qint16, 4> n{};
+    for (size_t i = 0; i < n.size(); ++i) {
+        const int cuantos = hijos(seccion(doc, nombres[qsizetype(i)]));
+        if (cuantos > kMaximoLista)
+            throw ErrorPrograma(NumError::Desbordamiento,
+                                QStringLiteral("La lista de %1 de %2 tiene %3 elementos y no puede tener más de %4.")
+                                    .arg(nombres[qsizetype(i)], strFichero)
+                                    .arg(cuantos)
+                                    .arg(kMaximoLista));
+        n[i] = static_cast<qint16>(cuantos);
+    }
+    CargaPlazasXML(seccion(doc, nombres[0]), rsVacantes, n[0], nombres[0]);
+    CargaPlazasXML(seccion(doc, nombres[1]), rsResultas, n[1], nombres[1]);
+    CargaCursosXML(doc, rsCursosSol, n[2]);
+    CargaDocumentosXML(doc, ModCargaFicheros::rsDocumentos, n[3]);
+    return EstadoXml::Cargado;
 }
 
 } // namespace ModSolicitudXML

@@ -28,13 +28,22 @@ QString PlazaXML(RecordsetPtr& rsPlazas);
 QString CursoXML(RecordsetPtr& rsCursosSol);
 QString DocumentoXML(RecordsetPtr& rsDocumentosSol);
 
+// Lo que encontró la lectura del XML de una solicitud.
+enum class EstadoXml {
+    Cargado,
+    NoExiste, // no hay fichero: la solicitud se guardó sin él
+    Danado,   // hay fichero, pero no es el XML de una solicitud (vacío, cortado, otra cosa)
+};
+
 // Lee carpeta & fichero y añade sus filas a las listas (ojo al orden: resultas
-// antes que vacantes). Un fichero que falta o no se puede leer no hace nada;
-// un registro incompleto es un error que pasa al llamador.
+// antes que vacantes). Un fichero que falta o no se puede leer no añade nada,
+// y lo dice lo que devuelve; un registro incompleto o una lista de más de
+// 32767 elementos es un error que pasa al llamador.
 // Los documentos van a ModCargaFicheros::rsDocumentos.
-void CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
+EstadoXml CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
                        RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol);
 
+// Cada una añade n filas con los n primeros registros de su sección.
 void CargaPlazasXML(const plataforma::NodoXml& seccion, RecordsetPtr& rsPlazas, qint16 n,
                     const QString& strSeccion);
 void CargaCursosXML(const plataforma::DocumentoXml& doc, RecordsetPtr& rsCursosSol, qint16 n);

@@ -542,7 +542,8 @@ private slots:
 
         const int stride = (width + 31) / 32 * 4;
         QByteArray expected;
-        const auto put = [&expected](quint32 value, int bytes) {
+        // Little-endian, from a 64-bit value: the eight-byte run of zeros below shifts by up to 56 bits.
+        const auto put = [&expected](quint64 value, int bytes) {
             for (int i = 0; i < bytes; ++i)
                 expected.append(char(value >> (8 * i)));
         };

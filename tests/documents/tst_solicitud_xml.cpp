@@ -84,6 +84,8 @@ const QByteArray Cabecera = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>";
 
 } // namespace
 
+Q_DECLARE_METATYPE(ModSolicitudXML::EstadoXml)
+
 class TestSolicitudXml : public QObject {
     Q_OBJECT
 
@@ -100,13 +102,13 @@ class TestSolicitudXml : public QObject {
     }
 
     // Lee el fichero en listas nuevas y las deja en los miembros.
-    void relee(const QString& fichero = QStringLiteral("000000000___123A1.xml"))
+    EstadoXml relee(const QString& fichero = QStringLiteral("000000000___123A1.xml"))
     {
         ModCargaFicheros::CreaRSPlazasSolicitud(m_vacantes);
         ModCargaFicheros::CreaRSPlazasSolicitud(m_resultas);
         ModCargaFicheros::CreaRSCursos(m_cursos);
         ModCargaFicheros::CreaRSDocumentos(m_documentos);
-        CargaSolicitudXML(carpeta(), fichero, m_resultas, m_vacantes, m_cursos);
+        return CargaSolicitudXML(carpeta(), fichero, m_resultas, m_vacantes, m_cursos);
     }
 
     void escribe(const QString& fichero, const QByteArray& contenido)
@@ -330,21 +332,86 @@ private slots:
         }
     }
 
+    // Un fichero que falta no es un error; uno que está pero no es el XML de
+    // una solicitud tampoco, pero se dice, para que guardar no lo pise sin
+    // preguntar. Ninguno de los dos añade nada.
     void ficheroQueFaltaOMalFormadoNoCargaNada_data()
     {
         QTest::addColumn<QByteArray>("contenido");
-        QTest::newRow("falta") << QByteArray();
-        QTest::newRow("mal formado") << QByteArray("<Plazas><Vacantes></Plazas>");
+        QTest::addColumn<EstadoXml>("estado");
+        const QByteArray entero = Cabecera + "<Plazas><Vacantes></Vacantes><Resultas></Resultas><Cursos></Cursos>"
+                                             "<Documentos></Documentos></Plazas>";
+        QTest::newRow("falta") << QByteArray() << EstadoXml::NoExiste;
+        QTest::newRow("vacío") << QByteArray("") << EstadoXml::Danado;
+        QTest::newRow("mal formado") << QByteArray("<Plazas><Vacantes></Plazas>") << EstadoXml::Danado;
+        QTest::newRow("cortado") << entero.left(entero.size() - 3) << EstadoXml::Danado;
+        QTest::newRow("no es XML") << QByteArray("PK\x03\x04 esto es otra cosa") << EstadoXml::Danado;
+        QTest::newRow("otro XML") << QByteArray("<Vacantes><Plaza/></Vacantes>") << EstadoXml::Danado;
+        QTest::newRow("entero") << entero << EstadoXml::Cargado;
     }
 
     void ficheroQueFaltaOMalFormadoNoCargaNada()
     {
         QFETCH(QByteArray, contenido);
+        QFETCH(EstadoXml, estado);
         GuionMensajes guion;
-        if (!contenido.isEmpty())
+        if (!contenido.isNull())
             escribe(QStringLiteral("roto.xml"), contenido);
-        relee(QStringLiteral("roto.xml"));
+        QCOMPARE(relee(QStringLiteral("roto.xml")), estado);
         QCOMPARE(m_vacantes->RecordCount() + m_cursos->RecordCount(), 0);
+    }
+
+    // La cuenta de cada lista es de 16 bits: una más larga no se lee vacía,
+    // es un error de desbordamiento que dice qué lista es, y no añade nada.
+    void listaDeMasDe32767Elementos_data()
+    {
+        QTest::addColumn<QString>("seccion");
+        QTest::addColumn<int>("elementos");
+        QTest::newRow("40000 vacantes") << QStringLiteral("Vacantes") << 40000;
+        QTest::newRow("32768 resultas") << QStringLiteral("Resultas") << 32768;
+        QTest::newRow("32768 documentos") << QStringLiteral("Documentos") << 32768;
+        QTest::newRow("32767 resultas se leen") << QStringLiteral("Resultas") << 32767;
+    }
+
+    void listaDeMasDe32767Elementos()
+    {
+        QFETCH(QString, seccion);
+        QFETCH(int, elementos);
+        const QByteArray registro = seccion == QLatin1String("Documentos")
+            ? QByteArray("<Doc><Documento>D</Documento><IdDocumento>0</IdDocumento><Horas>1</Horas>"
+                         "<Fecha>F</Fecha><Centro>C</Centro></Doc>")
+            : QByteArray("<Plaza><CodConvocatoria>1</CodConvocatoria><NomConvocatoria>N</NomConvocatoria>"
+                         "<Orden>1</Orden><Localidad>L</Localidad><Consejeria>C</Consejeria>"
+                         "<IdSolicitud>0</IdSolicitud><CodArea>A</CodArea><CodZona>Z</CodZona>"
+                         "<Demarcacion>D</Demarcacion><Area>Ar</Area><Zona>Zo</Zona></Plaza>");
+        QByteArray xml = Cabecera + "<Plazas>";
+        for (const char* nombre : {"Vacantes", "Resultas", "Cursos", "Documentos"}) {
+            xml += QByteArray("<") + nombre + '>';
+            if (seccion == QLatin1String(nombre))
+                xml += registro.repeated(elementos);
+            xml += QByteArray("</") + nombre + '>';
+        }
+        escribe(QStringLiteral("larga.xml"), xml + "</Plazas>");
+
+        RecordsetPtr& lista = seccion == QLatin1String("Documentos") ? m_documentos
+            : seccion == QLatin1String("Resultas")                   ? m_resultas
+                                                                     : m_vacantes;
+        if (elementos <= 32767) {
+            QCOMPARE(relee(QStringLiteral("larga.xml")), EstadoXml::Cargado);
+            QCOMPARE(lista->RecordCount(), elementos);
+            return;
+        }
+        try {
+            relee(QStringLiteral("larga.xml"));
+            QFAIL("una lista de más de 32767 elementos debe ser un error");
+        } catch (const ErrorPrograma& e) {
+            QCOMPARE(e.numero(), 6);
+            QCOMPARE(e.descripcion(), QStringLiteral("La lista de %1 de larga.xml tiene %2 elementos y no puede "
+                                                     "tener más de 32767.")
+                                          .arg(seccion)
+                                          .arg(elementos));
+        }
+        QCOMPARE(m_vacantes->RecordCount() + m_resultas->RecordCount() + m_documentos->RecordCount(), 0);
     }
 };
 

@@ -84,6 +84,29 @@ private slots:
         }
     }
 
+    // El recorrido de hermanos ve solo elementos (no texto, comentarios ni
+    // instrucciones), filtra por nombre y acaba en un nodo nulo; seguir desde
+    // ese nulo es el error 91.
+    void recorridoDeHijosElemento()
+    {
+        DocumentoXml doc;
+        QVERIFY(doc.loadXML(QStringLiteral("<L>texto<!-- nota --><P n='1'><c>x</c></P><?pi?><Q/>"
+                                           "<P n='2'/>cola<P n='3'/></L>")));
+        const NodoXml lista = doc.documentElement();
+        QStringList todos;
+        for (NodoXml h = lista.firstChildElement(); !h.isNull(); h = h.nextSiblingElement())
+            todos << h.nodeName() + h.getAttribute("n");
+        QCOMPARE(todos, (QStringList{"P1", "Q", "P2", "P3"}));
+        QStringList plazas;
+        NodoXml h = lista.firstChildElement("P");
+        for (; !h.isNull(); h = h.nextSiblingElement("P"))
+            plazas << h.getAttribute("n");
+        QCOMPARE(plazas, (QStringList{"1", "2", "3"}));
+        QCOMPARE(lista.firstChildElement("P").firstChildElement("c").text(), QStringLiteral("x"));
+        QVERIFY(lista.firstChildElement("Z").isNull());
+        QCOMPARE(NumeroDeError([&] { (void)h.nextSiblingElement(); }), 91);
+    }
+
     void cargaFallidaDejaDocumentoVacio_data()
     {
         QTest::addColumn<QByteArray>("contenido");

@@ -20,6 +20,36 @@ using namespace plataforma;
 using namespace plataforma::procesador;
 using namespace docx_prueba;
 
+namespace {
+
+// Cambia el tamaño sin comprimir que el zip declara de una parte, en su
+// cabecera local y en el directorio central, como lo dejaría un fichero
+// hecho para engañar.
+bool declaraTamano(const QString& fichero, const QByteArray& parte, quint32 tamano)
+{
+    QFile f(fichero);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray zip = f.readAll();
+    int cambios = 0;
+    const auto cambia = [&](const QByteArray& firma, int posTamano, int posNombre, int inicioNombre) {
+        for (qsizetype i = zip.indexOf(firma); i >= 0; i = zip.indexOf(firma, i + 1)) {
+            auto* d = reinterpret_cast<uchar*>(zip.data() + i);
+            const int largo = qFromLittleEndian<quint16>(d + posNombre);
+            if (zip.mid(i + inicioNombre, largo) != parte)
+                continue;
+            qToLittleEndian<quint32>(tamano, d + posTamano);
+            ++cambios;
+        }
+    };
+    cambia(QByteArray("PK\x03\x04"), 22, 26, 30);
+    cambia(QByteArray("PK\x01\x02"), 24, 28, 46);
+    f.seek(0);
+    return cambios == 2 && f.write(zip) == zip.size();
+}
+
+} // namespace
+
 class TestDocumento : public QObject {
     Q_OBJECT
 
@@ -188,6 +218,42 @@ private slots:
         QCOMPARE(celdas(doc, 1), (QList<QStringList>{{"", "", "PUESTO DE TRABAJO", ""}, {"", "", "", "", ""}}));
         QCOMPARE(t.Cell(1, 3).Width(), 200.0);
         QCOMPARE(t.Columns().Count(), 5);
+    }
+
+    // Una fila sin anchos propios toma los de la rejilla desde su gridBefore;
+    // los números de un fichero tocado a mano no llevan fuera de la rejilla.
+    void anchoDeRejillaConNumerosDeFuera_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("tramo");
+        QTest::addColumn<double>("ancho");
+        QTest::newRow("sin gridBefore") << QString() << QString() << 50.0;
+        QTest::newRow("gridBefore 1") << QStringLiteral("1") << QString() << 100.0;
+        QTest::newRow("gridBefore negativo cuenta como 0") << QStringLiteral("-3") << QString() << 50.0;
+        QTest::newRow("gridBefore más allá de la rejilla") << QStringLiteral("2147483647") << QString() << 0.0;
+        QTest::newRow("gridSpan enorme llega al final") << QStringLiteral("1") << QStringLiteral("2147483647") << 300.0;
+        QTest::newRow("gridSpan negativo es una columna") << QStringLiteral("-1") << QStringLiteral("-5") << 50.0;
+    }
+
+    void anchoDeRejillaConNumerosDeFuera()
+    {
+        QFETCH(QString, antes);
+        QFETCH(QString, tramo);
+        QFETCH(double, ancho);
+        const QString trPr = antes.isEmpty() ? QString()
+                                             : QStringLiteral("<w:trPr><w:gridBefore w:val=\"%1\"/></w:trPr>").arg(antes);
+        const QString tcPr = tramo.isEmpty() ? QString()
+                                             : QStringLiteral("<w:tcPr><w:gridSpan w:val=\"%1\"/></w:tcPr>").arg(tramo);
+        Documento doc = abre(QStringLiteral("<w:tbl><w:tblGrid><w:gridCol w:w=\"1000\"/><w:gridCol w:w=\"2000\"/>"
+                                            "<w:gridCol w:w=\"4000\"/></w:tblGrid><w:tr>%1<w:tc>%2<w:p/></w:tc>"
+                                            "</w:tr></w:tbl>")
+                                 .arg(trPr, tcPr)
+                             + parrafo(""));
+        QCOMPARE(doc.Tables(1).Cell(1, 1).Width(), ancho);
+        // Cambiar el ancho rehace la rejilla con los mismos números.
+        doc.Tables(1).Cell(1, 1).setWidth(75.0);
+        QCOMPARE(doc.Tables(1).Cell(1, 1).Width(), 75.0);
+        doc.Close();
     }
 
     void continuacionEnElMarcadorConSaltoYTablaNueva()
@@ -459,6 +525,40 @@ private slots:
                  apartadosConSalto);
         QCOMPARE(int(cuerpoImpreso.select_nodes("w:p").size()), parrafos);
         doc.Close();
+    }
+
+    // Un documento cuya parte se infla al descomprimirla no se abre: ni
+    // cuando el zip lo declara ni cuando declara menos de lo que hay. La parte
+    // que llega justo al máximo se abre.
+    void parteQueSeInflaNoSeAbre_data()
+    {
+        QTest::addColumn<qsizetype>("tamano");
+        QTest::addColumn<qint64>("declarado");
+        QTest::addColumn<int>("error");
+        QTest::newRow("justo el máximo") << Paquete::MaximoParte << qint64(-1) << 0;
+        QTest::newRow("un byte más, declarado") << Paquete::MaximoParte + 1 << qint64(-1) << 5792;
+        QTest::newRow("declara poco y se infla") << Paquete::MaximoParte + 1 << qint64(1000) << 5792;
+        QTest::newRow("declara un gigabyte") << qsizetype(1000) << (qint64(1) << 30) << 5792;
+        QTest::newRow("declara un byte de menos") << qsizetype(1000) << qint64(999) << 5792;
+        QTest::newRow("declara un byte de más") << qsizetype(1000) << qint64(1001) << 5792;
+    }
+
+    void parteQueSeInflaNoSeAbre()
+    {
+        QFETCH(qsizetype, tamano);
+        QFETCH(qint64, declarado);
+        QFETCH(int, error);
+        const QString fichero = ruta(QStringLiteral("inflada.doc"));
+        creaDocx(fichero, parrafo(QStringLiteral("hola")));
+        {
+            Paquete p = Paquete::lee(fichero);
+            p.ponParte(QStringLiteral("word/relleno.bin"), QByteArray(tamano, '\0'));
+            p.escribe(fichero);
+        }
+        if (declarado >= 0)
+            QVERIFY(declaraTamano(fichero, "word/relleno.bin", quint32(declarado)));
+        QCOMPARE(NumeroDeError([&] { m_app->Documents().Add(fichero).Close(); }), error);
+        QCOMPARE(m_app->Documents().Count(), 0);
     }
 
     void plantillaQueNoExisteOQueNoEsDocumento()

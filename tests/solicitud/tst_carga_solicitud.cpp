@@ -16,6 +16,32 @@ using namespace solicitud_prueba;
 namespace {
 
 const QString kDoc = QStringLiteral("12345678Z_10101A1.doc");
+const QString kXml = QStringLiteral("12345678Z_10101A1.xml");
+
+QByteArray lee(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void escribe(const QString& ruta, const QByteArray& contenido)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(contenido), contenido.size());
+}
+
+// Una solicitud guardada con dos vacantes, para cambiarle después el XML.
+void guardaSolicitud(ProgramaPrueba& programa)
+{
+    registraUsuario(programa, QStringLiteral("12345678Z"));
+    frmSolicitudes* f = programa.abre();
+    rellenaDatos(*f);
+    anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 2, 10000);
+    habilitaMenu(*f);
+    GuionMensajes guion;
+    f->mnuP(2000)->trigger();
+}
 
 // Lo que se guarda de un formulario: los controles con Tag y las cuatro listas.
 QStringList vuelca(frmSolicitudes& f)
@@ -243,6 +269,77 @@ private slots:
         // El procesador que arrancó la carga no se queda en marcha.
         QVERIFY_THROWS_EXCEPTION(ErrorPrograma, procesador::Aplicacion::Activa());
         QCOMPARE(roto.size(), qint64(18));
+    }
+
+    // Un XML de listas vacío, cortado o que no es XML: la solicitud se carga
+    // sin avisos y con las listas vacías, pero el primer guardado pregunta
+    // antes de pisarlo. Con un no, el par guardado queda como estaba; con un
+    // sí se guarda, y ya no se vuelve a preguntar.
+    void xmlDanadoPreguntaAntesDeGuardarEncima_data()
+    {
+        QTest::addColumn<QByteArray>("danado");
+        QTest::newRow("vacío") << QByteArray("");
+        QTest::newRow("cortado") << QByteArray("<?xml version=\"1.0\"?><Plazas><Vacantes><Plaza><CodConv");
+        QTest::newRow("no es XML") << QByteArray("\xFF\xFE basura");
+    }
+
+    void xmlDanadoPreguntaAntesDeGuardarEncima()
+    {
+        QFETCH(QByteArray, danado);
+        ProgramaPrueba programa;
+        guardaSolicitud(programa);
+        escribe(programa.solicitudes() + kXml, danado);
+        const QByteArray doc = lee(programa.solicitudes() + kDoc);
+
+        GuionMensajes guion; // la carga no avisa
+        frmSolicitudes* f = recupera(programa, kDoc);
+        QVERIFY(f->mnuP(2000)->isEnabled());
+        QCOMPARE(ModCargaFicheros::rsVacantesSolicitadas->RecordCount(), 0);
+
+        const QString pregunta = QStringLiteral(
+            "El fichero con las listas de esta solicitud (%1) está dañado y no se ha podido leer: las plazas, "
+            "los cursos y los documentos se han recuperado vacíos.\n\n"
+            "¿Desea sustituirlo por las listas que tiene ahora la solicitud?")
+                                     .arg(kXml);
+        guion.espera({pregunta, Respuesta::No, Botones::SiNo, Icono::Exclamacion, QStringLiteral("Guardar Solicitud")});
+        f->mnuP(2000)->trigger();
+        QCOMPARE(guion.pendientes(), 0);
+        QCOMPARE(lee(programa.solicitudes() + kXml), danado);
+        QCOMPARE(lee(programa.solicitudes() + kDoc), doc);
+
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 1, 30000);
+        guion.espera({pregunta, Respuesta::Si, Botones::SiNo, Icono::Exclamacion, QStringLiteral("Guardar Solicitud")});
+        f->mnuP(2000)->trigger();
+        QCOMPARE(guion.pendientes(), 0);
+        QVERIFY(lee(programa.solicitudes() + kXml).contains("<CodConvocatoria>30001</CodConvocatoria>"));
+
+        f->mnuP(2000)->trigger(); // sin pregunta
+        QCOMPARE(guion.mostrados().size(), 2);
+    }
+
+    // Una lista de más de 32767 elementos no se carga vacía: la carga falla
+    // con su motivo, y el formulario no se puede guardar encima.
+    void listaDeMasDe32767ElementosNoSeCarga()
+    {
+        ProgramaPrueba programa;
+        guardaSolicitud(programa);
+        const QByteArray plaza = "<Plaza><CodConvocatoria>1</CodConvocatoria><NomConvocatoria>N</NomConvocatoria>"
+                                 "<Orden>1</Orden><Localidad>L</Localidad><Consejeria>C</Consejeria>"
+                                 "<IdSolicitud>0</IdSolicitud><CodArea>A</CodArea><CodZona>Z</CodZona>"
+                                 "<Demarcacion>D</Demarcacion><Area>Ar</Area><Zona>Zo</Zona></Plaza>";
+        escribe(programa.solicitudes() + kXml,
+                "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Plazas><Vacantes>" + plaza.repeated(40000)
+                    + "</Vacantes><Resultas></Resultas><Cursos></Cursos><Documentos></Documentos></Plazas>");
+
+        GuionMensajes guion;
+        guion.espera(QStringLiteral("No se ha podido recuperar la solicitud\nLa lista de Vacantes de %1 tiene 40000 "
+                                    "elementos y no puede tener más de 32767.")
+                         .arg(kXml),
+                     Respuesta::Aceptar, Icono::Exclamacion);
+        frmSolicitudes* f = recupera(programa, kDoc);
+        QVERIFY(!f->mnuP(1000)->isEnabled() && !f->mnuP(2000)->isEnabled());
+        QCOMPARE(ModCargaFicheros::rsVacantesSolicitadas->RecordCount(), 0);
+        QVERIFY(!hayProgreso());
     }
 };
 

@@ -4,6 +4,9 @@
 #include "plataforma/nucleo/EscribeFichero.h"
 
 #include <QFile>
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <zip.h>
 
 namespace plataforma::procesador {
@@ -23,6 +26,49 @@ struct ZipAbierto {
 bool esImagen(const QString& nombre)
 {
     return nombre.startsWith(QLatin1String("word/media/"));
+}
+
+ErrorPrograma parteDemasiadoGrande(const QString& nombre)
+{
+    return errorProcesador(Err::ArchivoDanado,
+                           QStringLiteral("El archivo parece estar dañado: su parte %1 pasa de %2 MB al descomprimirla.")
+                               .arg(nombre)
+                               .arg(Paquete::MaximoParte >> 20));
+}
+
+// Lee una parte sin fiarse del tamaño que declara el zip: se para en cuanto
+// pasa del máximo, y una parte que da más o menos de lo declarado está dañada.
+QByteArray leeParte(zip_t* zip, zip_int64_t indice, const zip_stat_t& st, const QString& nombre)
+{
+    const bool conTamano = (st.valid & ZIP_STAT_SIZE) != 0;
+    if (conTamano && st.size > zip_uint64_t(Paquete::MaximoParte))
+        throw parteDemasiadoGrande(nombre);
+    zip_file_t* f = zip_fopen_index(zip, indice, 0);
+    if (!f)
+        throw errorProcesador(Err::ArchivoDanado);
+    const auto cierra = qScopeGuard([f] { zip_fclose(f); });
+
+    // Un byte más de lo declarado: así se ve que la parte acaba donde dice
+    // sin otra reserva.
+    QByteArray contenido(conTamano ? qsizetype(st.size) + 1 : 64 * 1024, Qt::Uninitialized);
+    qsizetype leidos = 0;
+    for (;;) {
+        if (leidos == contenido.size()) {
+            if (leidos > Paquete::MaximoParte)
+                throw parteDemasiadoGrande(nombre);
+            contenido.resize(std::min(2 * leidos, Paquete::MaximoParte + 1));
+        }
+        const zip_int64_t n = zip_fread(f, contenido.data() + leidos, zip_uint64_t(contenido.size() - leidos));
+        if (n < 0)
+            throw errorProcesador(Err::ArchivoDanado);
+        if (n == 0)
+            break;
+        leidos += qsizetype(n);
+    }
+    if (conTamano && zip_uint64_t(leidos) != st.size)
+        throw errorProcesador(Err::ArchivoDanado);
+    contenido.truncate(leidos);
+    return contenido;
 }
 
 } // namespace
@@ -59,15 +105,7 @@ Paquete Paquete::lee(const QString& ruta)
         const QString nombre = QString::fromUtf8(st.name);
         if (nombre.endsWith(u'/'))
             continue;
-        QByteArray contenido(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-        zip_file_t* f = zip_fopen_index(z.zip, i, 0);
-        if (!f)
-            throw errorProcesador(Err::ArchivoDanado);
-        const zip_int64_t leidos = zip_fread(f, contenido.data(), st.size);
-        zip_fclose(f);
-        if (leidos != static_cast<zip_int64_t>(st.size))
-            throw errorProcesador(Err::ArchivoDanado);
-        paquete.m_partes.emplace_back(nombre, std::move(contenido));
+        paquete.m_partes.emplace_back(nombre, leeParte(z.zip, i, st, nombre));
     }
     return paquete;
 }

@@ -11,7 +11,12 @@ namespace plataforma::procesador {
 // nombre, en el orden en que venía. Se lee entero y se escribe entero.
 class Paquete {
 public:
-    // Lanza ErrorPrograma si el fichero no existe o no es un zip.
+    // Lo más que puede ocupar una parte descomprimida. Un documento de verdad
+    // se queda muy lejos; uno que se infla hasta llenar la memoria no se abre.
+    static constexpr qsizetype MaximoParte = qsizetype(64) << 20;
+
+    // Lanza ErrorPrograma si el fichero no existe o no es un zip, y el 5792
+    // (archivo dañado) si una parte pasa de MaximoParte al descomprimirla.
     static Paquete lee(const QString& ruta);
 
     // Escribe a un temporal en la misma carpeta y lo renombra.

@@ -37,15 +37,24 @@ int anchoCeldaDxa(Nodo tc)
     const char* tipo = w.attribute("w:type").value();
     if (w && (!*tipo || std::strcmp(tipo, "dxa") == 0))
         return w.attribute("w:w").as_int();
-    // Sin ancho fijo: el de sus columnas de la rejilla.
+    // Sin ancho fijo: el de sus columnas de la rejilla. Los números vienen
+    // del fichero: uno negativo cuenta como cero y ninguno lleva más allá de
+    // la rejilla.
     const Nodo tr = tc.parent();
-    int inicio = tr.child("w:trPr").child("w:gridBefore").attribute("w:val").as_int();
-    for (Nodo c = tr.child("w:tc"); c && c != tc; c = c.next_sibling("w:tc"))
-        inicio += std::max(1, c.child("w:tcPr").child("w:gridSpan").attribute("w:val").as_int(1));
-    const int span = std::max(1, tc.child("w:tcPr").child("w:gridSpan").attribute("w:val").as_int(1));
     const auto cols = hijos(tr.parent().child("w:tblGrid"), "w:gridCol");
+    const auto columnas = static_cast<qint64>(cols.size());
+    const auto avanza = [columnas](qint64 desde, int cuantas) {
+        return std::min(columnas, desde + std::max(0, cuantas));
+    };
+    const auto tramo = [](Nodo celda) {
+        return std::max(1, celda.child("w:tcPr").child("w:gridSpan").attribute("w:val").as_int(1));
+    };
+    qint64 inicio = avanza(0, tr.child("w:trPr").child("w:gridBefore").attribute("w:val").as_int());
+    for (Nodo c = tr.child("w:tc"); c && c != tc; c = c.next_sibling("w:tc"))
+        inicio = avanza(inicio, tramo(c));
+    const qint64 fin = avanza(inicio, tramo(tc));
     int ancho = 0;
-    for (int i = inicio; i < inicio + span && i < static_cast<int>(cols.size()); ++i)
+    for (qint64 i = inicio; i < fin; ++i)
         ancho += cols[static_cast<size_t>(i)].attribute("w:w").as_int();
     return ancho;
 }

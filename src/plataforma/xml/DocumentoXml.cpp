@@ -259,6 +259,45 @@ void NodoXml::removeChild(const NodoXml& hijo) const
                             QStringLiteral("El nodo que se quiere quitar no es hijo de este nodo."));
 }
 
+NodoXml NodoXml::otro(const pugi::xml_node& nodo) const
+{
+    NodoXml n;
+    if (nodo) {
+        n.m_doc = m_doc;
+        n.m_ref = std::make_shared<Ref>(Ref{pugi::xpath_node(nodo)});
+    }
+    return n;
+}
+
+namespace {
+
+bool esElemento(const pugi::xml_node& n, const std::string& nombre)
+{
+    return n.type() == pugi::node_element && (nombre.empty() || nombre == n.name());
+}
+
+} // namespace
+
+NodoXml NodoXml::firstChildElement(const QString& nombre) const
+{
+    requiereNodo();
+    const std::string n = utf8(nombre);
+    pugi::xml_node hijo = m_ref->nodo.node().first_child();
+    while (hijo && !esElemento(hijo, n))
+        hijo = hijo.next_sibling();
+    return otro(hijo);
+}
+
+NodoXml NodoXml::nextSiblingElement(const QString& nombre) const
+{
+    requiereNodo();
+    const std::string n = utf8(nombre);
+    pugi::xml_node hermano = m_ref->nodo.node().next_sibling();
+    while (hermano && !esElemento(hermano, n))
+        hermano = hermano.next_sibling();
+    return otro(hermano);
+}
+
 ListaNodos NodoXml::selectNodes(const QString& texto) const
 {
     requiereNodo();

@@ -6,6 +6,7 @@
 
 namespace pugi {
 class xml_document;
+class xml_node;
 }
 
 namespace plataforma {
@@ -36,6 +37,12 @@ public:
     NodoXml appendChild(const NodoXml& nodo) const;
     void removeChild(const NodoXml& hijo) const;
 
+    // Recorrido de los hijos elemento en orden de documento, sin consultas:
+    // el primero y el siguiente hermano, solo los de ese nombre si se da uno.
+    // Al acabar dan un nodo nulo.
+    NodoXml firstChildElement(const QString& nombre = {}) const;
+    NodoXml nextSiblingElement(const QString& nombre = {}) const;
+
     // Consultas XPath 1.0 relativas a este nodo (las posiciones cuentan desde 1).
     ListaNodos selectNodes(const QString& consulta) const;
     NodoXml selectSingleNode(const QString& consulta) const;
@@ -51,6 +58,7 @@ private:
     std::shared_ptr<Ref> m_ref;
 
     void requiereNodo() const;
+    NodoXml otro(const pugi::xml_node& nodo) const;
 };
 
 class ListaNodos {
