@@ -1,8 +1,9 @@
 #include "ReglasCajas.h"
 
-#include "general/FechaTexto.h"
+#include "NumeroCaja.h"
 #include "frmSolicitudes.h"
 
+#include "general/FechaTexto.h"
 #include "general/ModGeneral.h"
 #include "general/PasoDNI.h"
 #include "plataforma/formularios/DataCombo.h"
@@ -21,15 +22,12 @@ using plataforma::MsgBox;
 
 namespace {
 
-// Número de una caja numérica, con la coma como separador decimal; sin valor
-// si el texto no es un número (un "-" solo, por ejemplo).
+// Número de una caja numérica con la misma regla que las listas que lo
+// guardan: lo que llega pegado sin pasar por el filtro de teclas tampoco
+// cuela aquí y se trata como un valor erróneo.
 std::optional<double> numero(const QLineEdit& caja)
 {
-    bool esNumero = false;
-    const double n = caja.text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&esNumero);
-    if (!esNumero)
-        return std::nullopt;
-    return n;
+    return NumeroCaja::Lee(caja.text());
 }
 
 void descarta(QLineEdit& caja, const QString& caracteres)
@@ -38,6 +36,18 @@ void descarta(QLineEdit& caja, const QString& caracteres)
         if (KeyAscii > 0 && KeyAscii < 0x10000 && caracteres.contains(QChar(KeyAscii)))
             KeyAscii = 0;
     };
+}
+
+// Lo tecleado ya pasó el filtro y no cambia; lo pegado queda como si se
+// hubiera tecleado, con el cursor tras lo que quede de lo que tenía delante.
+void comoTecleado(QLineEdit& caja, const QString& texto)
+{
+    const QString filtrado = ModGeneral::FiltraTexto(texto);
+    if (filtrado == texto)
+        return;
+    const qsizetype cursor = ModGeneral::FiltraTexto(texto.left(caja.cursorPosition())).size();
+    caja.setText(filtrado);
+    caja.setCursorPosition(int(cursor));
 }
 
 void vuelveA(QLineEdit& caja)
@@ -56,6 +66,12 @@ ReglasCajas::ReglasCajas(frmSolicitudes& formulario)
                             f.vacantes.txtOrdenVacante, f.resultas.txtOrdenResultas, d.txtTelefono}) {
         EventosControl::de(*caja).KeyPress = [caja](int& KeyAscii) { ModGeneral::FiltraTecla(*caja, KeyAscii); };
     }
+    // El filtro no ve lo que se pega (Mayús+Insert, el menú de la caja, el
+    // botón central del ratón, arrastrar). El código postal y el teléfono no
+    // tienen comprobación de salida que lo pare: lo pegado se queda en lo que
+    // habría dejado escribir el filtro, y no llega a guardarse otra cosa.
+    for (QLineEdit* caja : {d.txtCP, d.txtTelefono})
+        connect(caja, &QLineEdit::textEdited, this, [caja](const QString& texto) { comoTecleado(*caja, texto); });
     descarta(*d.txtDNI, QStringLiteral("-.,"));
     descarta(*d.txtDNIConyuge, QStringLiteral(".,"));
 
