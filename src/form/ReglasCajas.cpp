@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <memory>
 #include <optional>
 
 using plataforma::Botones;
@@ -38,16 +39,21 @@ void descarta(QLineEdit& caja, const QString& caracteres)
     };
 }
 
-// Lo tecleado ya pasó el filtro y no cambia; lo pegado queda como si se
-// hubiera tecleado, con el cursor tras lo que quede de lo que tenía delante.
-void comoTecleado(QLineEdit& caja, const QString& texto)
+// Solo deja en la caja lo que el filtro de teclas habría dejado escribir. Lo
+// tecleado ya pasó por él; lo pegado que no pasaría se rechaza entero y la
+// caja vuelve a lo que tenía: limpiarlo no vale, porque la longitud máxima ya
+// lo ha cortado ("28 001" se queda en "28 00") y daría un número que no es.
+void soloComoTecleado(QLineEdit& caja)
 {
-    const QString filtrado = ModGeneral::FiltraTexto(texto);
-    if (filtrado == texto)
-        return;
-    const qsizetype cursor = ModGeneral::FiltraTexto(texto.left(caja.cursorPosition())).size();
-    caja.setText(filtrado);
-    caja.setCursorPosition(int(cursor));
+    auto anterior = std::make_shared<QString>(caja.text());
+    QObject::connect(&caja, &QLineEdit::textEdited, &caja, [&caja, anterior](const QString& texto) {
+        if (ModGeneral::FiltraTexto(texto) != texto)
+            caja.setText(*anterior);
+    });
+    // textChanged llega después de textEdited, que aún ve el texto de antes.
+    // Se lee de la caja: tras un rechazo, la señal del cambio rechazado llega
+    // con el texto que ya no está.
+    QObject::connect(&caja, &QLineEdit::textChanged, &caja, [&caja, anterior] { *anterior = caja.text(); });
 }
 
 void vuelveA(QLineEdit& caja)
@@ -68,10 +74,9 @@ ReglasCajas::ReglasCajas(frmSolicitudes& formulario)
     }
     // El filtro no ve lo que se pega (Mayús+Insert, el menú de la caja, el
     // botón central del ratón, arrastrar). El código postal y el teléfono no
-    // tienen comprobación de salida que lo pare: lo pegado se queda en lo que
-    // habría dejado escribir el filtro, y no llega a guardarse otra cosa.
-    for (QLineEdit* caja : {d.txtCP, d.txtTelefono})
-        connect(caja, &QLineEdit::textEdited, this, [caja](const QString& texto) { comoTecleado(*caja, texto); });
+    // tienen comprobación de salida que lo pare, y se guardarían tal cual.
+    soloComoTecleado(*d.txtCP);
+    soloComoTecleado(*d.txtTelefono);
     descarta(*d.txtDNI, QStringLiteral("-.,"));
     descarta(*d.txtDNIConyuge, QStringLiteral(".,"));
 
