@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 using namespace plataforma;
 
@@ -51,9 +52,15 @@ void MenuSolicitud::mnuP_Click(qint16 Index)
     f.modoResultas = 1;
     f.modoVacante = 1;
     // Desde aquí, el paso que falla se abandona y se sigue con el siguiente.
-    Intenta([this] { f.LimpiaResultas(); });
-    Intenta([this] { f.LimpiaVacante(); });
-    Intenta([this] { f.LimpiaCurso(); });
+    {
+        // Elegir un comando no mueve el foco: si los paneles se lo llevaran
+        // (a pestañas que ni se ven), la caja que se estaba escribiendo
+        // pasaría antes su comprobación de salida, una vez por panel.
+        const QScopedValueRollback focoQuieto(f.bFocoQuieto, true);
+        Intenta([this] { f.LimpiaResultas(); });
+        Intenta([this] { f.LimpiaVacante(); });
+        Intenta([this] { f.LimpiaCurso(); });
+    }
     Intenta([this] { f.cursos.grdCursos->LimpiaSeleccion(); });
     Intenta([this] { f.resultas.grdResultas->LimpiaSeleccion(); });
     Intenta([this] { f.vacantes.grdVacantes->LimpiaSeleccion(); });

@@ -9,25 +9,24 @@ namespace NumeroCaja {
 
 std::optional<double> Lee(const QString& texto)
 {
-    const QString s = texto.trimmed();
     qsizetype i = 0;
-    if (i < s.size() && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
+    if (i < texto.size() && texto.at(i) == QLatin1Char('-'))
         ++i;
     int cifras = 0;
-    int separadores = 0;
-    for (; i < s.size(); ++i) {
-        const QChar c = s.at(i);
+    int comas = 0;
+    for (; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             ++cifras;
-        else if (c == QLatin1Char(',') || c == QLatin1Char('.'))
-            ++separadores;
+        else if (c == QLatin1Char(','))
+            ++comas;
         else
             return std::nullopt;
     }
-    if (cifras == 0 || separadores > 1)
+    if (cifras == 0 || comas > 1)
         return std::nullopt;
     bool ok = false;
-    const double n = QString(s).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    const double n = QString(texto).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (!ok)
         return std::nullopt;
     return n;

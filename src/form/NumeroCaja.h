@@ -4,12 +4,15 @@
 #include <QtGlobal>
 #include <optional>
 
-// Lectura de las cajas numéricas del formulario (orden, horas): el texto
+// Lectura de las cajas numéricas del formulario (año, horas, orden): el texto
 // como número, con la coma decimal que deja el filtro de teclas.
 namespace NumeroCaja {
 
-// El número del texto (signo, cifras y una sola coma o punto); sin valor si
-// no lo es, como un "-" o una "," sueltos.
+// El número del texto: un "-" delante si lo hay, cifras y como mucho una
+// coma, que es lo que deja escribir el filtro de teclas. Sin valor para lo
+// demás, también para lo que llega pegado sin pasar por el filtro ("inf",
+// "1e3", "0x10", "+5", "1.5", blancos) y para un "-" o una "," sueltos. Todo
+// número que da cabe en las listas que lo guardan.
 std::optional<double> Lee(const QString& texto);
 
 // Entero más cercano, y en el empate el par (2,5 da 2 y 3,5 da 4).

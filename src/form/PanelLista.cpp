@@ -66,8 +66,9 @@ PanelLista::Gemelo PanelLista::Documentos(frmSolicitudes& f)
             true};
 }
 
-PanelLista::PanelLista(Gemelo gemelo)
-    : g(std::move(gemelo))
+PanelLista::PanelLista(frmSolicitudes& formulario, Gemelo gemelo)
+    : f(formulario)
+    , g(std::move(gemelo))
 {
     const auto pulsa = [this](QPushButton* boton, void (PanelLista::*manejador)()) {
         plataforma::AlPulsar(*boton, *this, [this, manejador] { (this->*manejador)(); });
@@ -83,7 +84,7 @@ void PanelLista::Limpia()
     for (QLineEdit* caja : g.cajas)
         caja->clear();
     g.id->clear();
-    g.foco->setFocus();
+    f.PonFoco(*g.foco);
     g.modo = 1;
     g.grid->LimpiaSeleccion();
 }

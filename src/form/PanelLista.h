@@ -47,7 +47,7 @@ public:
     static Gemelo Cursos(frmSolicitudes& f);
     static Gemelo Documentos(frmSolicitudes& f);
 
-    explicit PanelLista(Gemelo gemelo);
+    PanelLista(frmSolicitudes& formulario, Gemelo gemelo);
 
     // LimpiaCurso / LimpiaDocumento.
     void Limpia();
@@ -59,5 +59,6 @@ private:
     void cmdUpdate_Click();
     void cmdDel_Click();
 
+    frmSolicitudes& f;
     Gemelo g;
 };

@@ -96,7 +96,7 @@ void PanelPlazas::Limpia()
     g.descripcion->setVisible(false);
     g.puesto->setEnabled(true);
     g.puesto->SetValue(QString());
-    g.puesto->setFocus();
+    f.PonFoco(*g.puesto);
     // Desde el filtro de las plazas disponibles, lo que falle se salta.
     Intenta([&] { refiltra(); });
     if (g.cuenta)

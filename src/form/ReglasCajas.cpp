@@ -1,8 +1,9 @@
 #include "ReglasCajas.h"
 
-#include "general/FechaTexto.h"
+#include "NumeroCaja.h"
 #include "frmSolicitudes.h"
 
+#include "general/FechaTexto.h"
 #include "general/ModGeneral.h"
 #include "general/PasoDNI.h"
 #include "plataforma/formularios/DataCombo.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <memory>
 #include <optional>
 
 using plataforma::Botones;
@@ -21,15 +23,12 @@ using plataforma::MsgBox;
 
 namespace {
 
-// Número de una caja numérica, con la coma como separador decimal; sin valor
-// si el texto no es un número (un "-" solo, por ejemplo).
+// Número de una caja numérica con la misma regla que las listas que lo
+// guardan: lo que llega pegado sin pasar por el filtro de teclas tampoco
+// cuela aquí y se trata como un valor erróneo.
 std::optional<double> numero(const QLineEdit& caja)
 {
-    bool esNumero = false;
-    const double n = caja.text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&esNumero);
-    if (!esNumero)
-        return std::nullopt;
-    return n;
+    return NumeroCaja::Lee(caja.text());
 }
 
 void descarta(QLineEdit& caja, const QString& caracteres)
@@ -38,6 +37,23 @@ void descarta(QLineEdit& caja, const QString& caracteres)
         if (KeyAscii > 0 && KeyAscii < 0x10000 && caracteres.contains(QChar(KeyAscii)))
             KeyAscii = 0;
     };
+}
+
+// Solo deja en la caja lo que el filtro de teclas habría dejado escribir. Lo
+// tecleado ya pasó por él; lo pegado que no pasaría se rechaza entero y la
+// caja vuelve a lo que tenía: limpiarlo no vale, porque la longitud máxima ya
+// lo ha cortado ("28 001" se queda en "28 00") y daría un número que no es.
+void soloComoTecleado(QLineEdit& caja)
+{
+    auto anterior = std::make_shared<QString>(caja.text());
+    QObject::connect(&caja, &QLineEdit::textEdited, &caja, [&caja, anterior](const QString& texto) {
+        if (ModGeneral::FiltraTexto(texto) != texto)
+            caja.setText(*anterior);
+    });
+    // textChanged llega después de textEdited, que aún ve el texto de antes.
+    // Se lee de la caja: tras un rechazo, la señal del cambio rechazado llega
+    // con el texto que ya no está.
+    QObject::connect(&caja, &QLineEdit::textChanged, &caja, [&caja, anterior] { *anterior = caja.text(); });
 }
 
 void vuelveA(QLineEdit& caja)
@@ -56,6 +72,11 @@ ReglasCajas::ReglasCajas(frmSolicitudes& formulario)
                             f.vacantes.txtOrdenVacante, f.resultas.txtOrdenResultas, d.txtTelefono}) {
         EventosControl::de(*caja).KeyPress = [caja](int& KeyAscii) { ModGeneral::FiltraTecla(*caja, KeyAscii); };
     }
+    // El filtro no ve lo que se pega (Mayús+Insert, el menú de la caja, el
+    // botón central del ratón, arrastrar). El código postal y el teléfono no
+    // tienen comprobación de salida que lo pare, y se guardarían tal cual.
+    soloComoTecleado(*d.txtCP);
+    soloComoTecleado(*d.txtTelefono);
     descarta(*d.txtDNI, QStringLiteral("-.,"));
     descarta(*d.txtDNIConyuge, QStringLiteral(".,"));
 

@@ -124,8 +124,8 @@ frmSolicitudes::frmSolicitudes(QWidget* padre)
     m_listasDatos = std::make_unique<ListasDatosPersonales>(*this);
     m_panelVacantes = std::make_unique<PanelPlazas>(*this, *m_busquedas, PanelPlazas::Vacantes(*this));
     m_panelResultas = std::make_unique<PanelPlazas>(*this, *m_busquedas, PanelPlazas::Resultas(*this));
-    m_panelCursos = std::make_unique<PanelLista>(PanelLista::Cursos(*this));
-    m_panelDocumentos = std::make_unique<PanelLista>(PanelLista::Documentos(*this));
+    m_panelCursos = std::make_unique<PanelLista>(*this, PanelLista::Cursos(*this));
+    m_panelDocumentos = std::make_unique<PanelLista>(*this, PanelLista::Documentos(*this));
     m_cuerpo = std::make_unique<EleccionCuerpo>(*this);
     m_opciones = std::make_unique<ReglasOpciones>(*this);
     m_cajas = std::make_unique<ReglasCajas>(*this);
@@ -219,6 +219,12 @@ bool frmSolicitudes::ExisteSolicitud()
 QString frmSolicitudes::ConstruyeFiltroPlazas(const QString& tipo) const
 {
     return m_busquedas->ConstruyeFiltroPlazas(tipo);
+}
+
+void frmSolicitudes::PonFoco(QWidget& control)
+{
+    if (!bFocoQuieto)
+        control.setFocus();
 }
 
 void frmSolicitudes::LimpiaCurso()

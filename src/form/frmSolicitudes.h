@@ -80,6 +80,9 @@ public:
     plataforma::RecordsetPtr rsAreasForm;
     plataforma::RecordsetPtr rsAreasPrefForm;
     bool bCerrarSinPreguntar = false;
+    // Mientras un comando del menú deja los paneles como nuevos: el menú no
+    // mueve el foco (PonFoco no hace nada).
+    bool bFocoQuieto = false;
     std::shared_ptr<plataforma::procesador::Aplicacion> objWordAyuda;
     std::array<ConfTab, 5> Tabs;
 
@@ -93,6 +96,10 @@ public:
     bool ExisteSolicitud();
     // Filtro de las plazas disponibles de Vacantes ("V") o Resultas ("R"); "0" sin filtro.
     QString ConstruyeFiltroPlazas(const QString& tipo) const;
+    // El foco al control, como lo pide un panel al quedar como nuevo; nada
+    // mientras bFocoQuieto, para que la caja que se estaba escribiendo no
+    // pase su comprobación de salida por un comando del menú.
+    void PonFoco(QWidget& control);
     // Dejan cada panel de entrada vacío y en modo nuevo (el menú las llama
     // por su nombre).
     Q_INVOKABLE void LimpiaCurso();

@@ -26,6 +26,17 @@ bool esDigito(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// El filtro de las cajas numéricas para un carácter: el que se escribe, o 0.
+int teclaNumerica(int KeyAscii, bool hayComa)
+{
+    if (KeyAscii == '-')
+        return KeyAscii;
+    if (KeyAscii == '.')
+        KeyAscii = ',';
+    const bool pasa = esDigito(QChar(KeyAscii)) || KeyAscii == kRetroceso || (KeyAscii == ',' && !hayComa);
+    return pasa ? KeyAscii : 0;
+}
+
 void pintaTexto(QLineEdit& caja, const QColor& color)
 {
     QPalette paleta = caja.palette();
@@ -44,14 +55,18 @@ void FiltraTecla(QLineEdit& caja, int& KeyAscii)
 {
     if (KeyAscii == kIntro)
         EnviaTab(); // y la tecla se descarta más abajo
-    if (KeyAscii == '-')
-        return;
-    if (KeyAscii == '.')
-        KeyAscii = ',';
-    const bool pasa = esDigito(QChar(KeyAscii)) || KeyAscii == kRetroceso
-        || (KeyAscii == ',' && !caja.text().contains(QLatin1Char(',')));
-    if (!pasa)
-        KeyAscii = 0;
+    KeyAscii = teclaNumerica(KeyAscii, caja.text().contains(QLatin1Char(',')));
+}
+
+QString FiltraTexto(const QString& texto)
+{
+    QString queda;
+    for (const QChar c : texto) {
+        const int k = teclaNumerica(c.unicode(), queda.contains(QLatin1Char(',')));
+        if (k != 0 && k != kRetroceso)
+            queda.append(QChar(k));
+    }
+    return queda;
 }
 
 bool ValidaDNI(QLineEdit& caja)

@@ -15,6 +15,10 @@ void EnviaTab();
 // tecleado; a la vuelta es el que se escribe (0: no se escribe nada).
 void FiltraTecla(QLineEdit& caja, int& KeyAscii);
 
+// Lo que deja el filtro de teclas de un texto tecleado carácter a carácter en
+// una caja vacía: para el texto que entra sin teclearse (pegado).
+QString FiltraTexto(const QString& texto);
+
 // Regla del DNI sobre el texto de la caja: lo rellena con ceros por la
 // izquierda, lo pasa a mayúsculas si vale y lo pinta en negro o en rojo.
 // Avisa si no es válido.

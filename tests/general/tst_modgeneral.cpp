@@ -152,7 +152,8 @@ private slots:
         QCOMPARE(colorTexto(caja), QColor(0, 0, 0));
     }
 
-    // Lo que se teclea en una caja cuyo KeyPress pasa por el filtro.
+    // Lo que se teclea en una caja cuyo KeyPress pasa por el filtro; lo que
+    // entra pegado se queda en lo mismo.
     void filtraTecla_data()
     {
         QTest::addColumn<QString>("tecleado");
@@ -165,6 +166,8 @@ private slots:
         QTest::newRow("guiones en cualquier sitio") << "-1-2--" << "-1-2--";
         QTest::newRow("letras fuera") << "a1bZ2" << "12";
         QTest::newRow("puntuación fuera") << "1+2/3*4 5;6:7'8\"9(0)" << "1234567890";
+        QTest::newRow("blancos") << "28 0 01" << "28001";
+        QTest::newRow("lo que otra conversión lee como número") << "1e3 inf 0x10" << "13010";
     }
 
     void filtraTecla()
@@ -177,6 +180,7 @@ private slots:
         EventosControl::de(*v.caja).KeyPress = [&](int& KeyAscii) { ModGeneral::FiltraTecla(*v.caja, KeyAscii); };
         QTest::keyClicks(v.caja, tecleado);
         QCOMPARE(v.caja->text(), queda);
+        QCOMPARE(ModGeneral::FiltraTexto(tecleado), queda);
     }
 
     void filtraTeclaDejaBorrarYCopiarNo()

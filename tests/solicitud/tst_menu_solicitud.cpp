@@ -2,6 +2,7 @@
 // el nombre de la solicitud guardada, la rutina por la versión del
 // procesador, la contraseña de un usuario nuevo, el manual y el cambio de
 // contraseña.
+#include "ComoUsuario.h"
 #include "GuionMensajes.h"
 #include "SolicitudPrueba.h"
 
@@ -355,6 +356,56 @@ private slots:
             QCOMPARE(g->NumFilasSeleccionadas(), 0);
         for (QLineEdit* caja : entradas)
             QCOMPARE(caja->text(), QString());
+        QVERIFY(f->isVisible());
+    }
+
+    // Un comando del menú no mueve el foco: la caja que se estaba escribiendo
+    // no pasa su comprobación de salida antes del comando (ni una vez por
+    // cada panel que el comando vacía), esté en la pestaña que esté.
+    void comandoDejaElFocoEnLaCaja_data()
+    {
+        QTest::addColumn<int>("pestana");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("indice");
+        QTest::newRow("fecha de nacimiento errónea y Salir") << 0 << "txtFecNacimiento" << "31/02/1980" << 3000;
+        QTest::newRow("DNI del cónyuge erróneo y Ayuda") << 0 << "txtDNIConyuge" << "12345678" << 4000;
+        QTest::newRow("año erróneo y Ayuda") << 1 << "txtAno" << "1800" << 4000;
+        QTest::newRow("fecha de nacimiento errónea y Guardar") << 0 << "txtFecNacimiento" << "1/1/2099" << 2000;
+    }
+
+    void comandoDejaElFocoEnLaCaja()
+    {
+        QFETCH(int, pestana);
+        QFETCH(QString, caja);
+        QFETCH(QString, texto);
+        QFETCH(int, indice);
+        ProgramaPrueba programa;
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        f->datos.optPetConyugeSi->click();
+        f->datos.txtDNIConyuge->setText(QStringLiteral("12345678Z"));
+        habilitaMenu(*f);
+        f->tabPrincipal()->setCurrentIndex(pestana);
+        auto* c = f->findChild<QLineEdit*>(caja);
+        c->clear();
+        ComoUsuario::escribe(*c, texto);
+        const QString escrito = c->text();
+
+        GuionMensajes guion; // ninguna comprobación de la caja
+        if (indice == 3000)
+            guion.espera(QStringLiteral("La aplicación se cerrará, ¿desea guardar los cambios?"), Respuesta::Cancelar);
+        f->mnuP(indice)->trigger();
+        QTest::qWait(0);
+        // El control con el foco de la ventana (al guardar se activa un
+        // momento la de progreso).
+        QCOMPARE(f->focusWidget(), c);
+        QCOMPARE(c->text(), indice == 4000 && caja == QLatin1String("txtAno") ? QString() : escrito);
+        if (indice == 4000)
+            QCOMPARE(programa.procesador->mostrados().size(), 1);
+        if (indice == 2000)
+            QCOMPARE(guardadas(programa).size(), 2);
         QVERIFY(f->isVisible());
     }
 

@@ -4,6 +4,7 @@
 #include "Teclas.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -315,6 +316,95 @@ private slots:
         QCOMPARE(c->text(), queda);
         if (!aviso.isEmpty())
             QCOMPARE(QApplication::focusWidget(), c);
+    }
+
+    // Lo pegado (Mayús+Insert o el menú de la caja) no pasa por el filtro de
+    // teclas. Año y horas, seguidos de "Aceptar" con el resto del curso
+    // escrito: lo que no es un número se avisa como un valor erróneo, la caja
+    // se vacía, el foco vuelve y no se añade nada (ni acaba el programa). El
+    // orden lo vacía su comprobación sin aviso. El código postal y el
+    // teléfono rechazan lo pegado que no se habría podido teclear y se quedan
+    // con lo que tenían.
+    void pegadoEnCajasNumericas_data()
+    {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("pegado");
+        QTest::addColumn<bool>("menuDeLaCaja");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QString>("queda");
+        const QString ano = QStringLiteral("El año introducido es erróneo");
+        const QString horas = QStringLiteral("El número de horas debe ser mayor de 0");
+        for (const char* texto : {"inf", "nan", "1e3", "0x10", "+201", "20.1", " 201", "20-9"})
+            QTest::addRow("año %s", texto) << "txtAno" << "" << texto << false << ano << "";
+        QTest::newRow("año bueno") << "txtAno" << "" << "2019" << false << "" << "2019";
+        for (const char* texto : {"inf", "nan", "1e3", "0x10", "+12", "1.5", "12 ", "1,2,3"})
+            QTest::addRow("horas %s", texto) << "txtHoras" << "" << texto << false << horas << "";
+        QTest::newRow("horas por el menú de la caja") << "txtHoras" << "" << "1e3" << true << horas << "";
+        QTest::newRow("horas buenas") << "txtHoras" << "" << "12,5" << true << "" << "12,5";
+        for (const char* texto : {"nan", "inf", "1e3", "0x10", "+7", "7.0"})
+            QTest::addRow("orden %s", texto) << "txtOrdenVacante" << "" << texto << false << "" << "";
+        QTest::newRow("orden por el menú de la caja") << "txtOrdenResultas" << "" << "nan" << true << "" << "";
+        QTest::newRow("orden bueno") << "txtOrdenResultas" << "" << "7" << false << "" << "7";
+        QTest::newRow("postal bueno") << "txtCP" << "" << "28001" << false << "" << "28001";
+        QTest::newRow("postal con blanco") << "txtCP" << "" << "28 001" << false << "" << "";
+        QTest::newRow("postal con letras") << "txtCP" << "" << "abc" << true << "" << "";
+        QTest::newRow("postal 1e3 sobre otro") << "txtCP" << "28001" << "1e3" << false << "" << "28001";
+        QTest::newRow("teléfono bueno") << "txtTelefono" << "" << "600123456" << true << "" << "600123456";
+        QTest::newRow("teléfono con puntos") << "txtTelefono" << "" << "600.12.34" << false << "" << "";
+        QTest::newRow("teléfono con letras sobre otro") << "txtTelefono" << "600123456" << "Tel 60012" << true << ""
+                                                         << "600123456";
+    }
+
+    void pegadoEnCajasNumericas()
+    {
+        QFETCH(QString, caja);
+        QFETCH(QString, antes);
+        QFETCH(QString, pegado);
+        QFETCH(bool, menuDeLaCaja);
+        QFETCH(QString, aviso);
+        QFETCH(QString, queda);
+        ProgramaPrueba programa;
+        RelojFijo reloj(QDateTime(kHoy, QTime(10, 0)));
+        frmSolicitudes* f = programa.abre();
+        auto* c = f->findChild<QLineEdit*>(caja);
+        aLaVista(*f, *c);
+        auto& cu = f->cursos;
+        const bool delCurso = c == cu.txtAno || c == cu.txtHoras;
+        if (delCurso) {
+            cu.txtCurso->setText(QStringLiteral("Triaje"));
+            cu.txtCentro->setText(QStringLiteral("Hospital"));
+            (c == cu.txtAno ? cu.txtHoras : cu.txtAno)->setText(QStringLiteral("2019"));
+        }
+
+        c->setText(antes);
+        ComoUsuario::foco(*c); // elige todo el texto: lo pegado lo sustituye
+        QGuiApplication::clipboard()->setText(pegado);
+        if (menuDeLaCaja)
+            c->paste(); // lo que hace "Pegar" en el menú de la caja
+        else
+            QTest::keyClick(c, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::qWait(0);
+
+        GuionMensajes guion;
+        if (!aviso.isEmpty())
+            guion.espera(aviso, Respuesta::Aceptar, Icono::Exclamacion);
+        QWidget* sale = delCurso ? static_cast<QWidget*>(cu.cmdAceptar) : static_cast<QWidget*>(f->datos.txtNombre);
+        if (c == f->vacantes.txtOrdenVacante || c == f->resultas.txtOrdenResultas) {
+            sale = c->parentWidget();
+            sale->setFocusPolicy(Qt::StrongFocus);
+        }
+        if (delCurso)
+            QTest::mouseClick(sale, Qt::LeftButton);
+        else
+            ComoUsuario::foco(*sale);
+        QTest::qWait(0);
+        QCOMPARE(c->text(), delCurso && aviso.isEmpty() ? QString() : queda);
+        if (!aviso.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), c);
+        if (delCurso)
+            QCOMPARE(ModCargaFicheros::rsCursos->RecordCount(), aviso.isEmpty() ? 1 : 0);
+        QVERIFY(f->isVisible());
     }
 
     void salidaDeFechas_data()

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -57,21 +58,37 @@ void Usuario(const LineaGuion& linea, const QString& carpetaPrograma)
     });
 }
 
-void Escribe(const LineaGuion& linea)
+// Como el clic que pone el foco en el control; la ventana decide si lo
+// acepta (un control que no se ve o no está activo no lo recibe, y un
+// manejador de pérdida de foco puede quedárselo). Lo que venga después va
+// adonde esté el foco.
+void enfoca(const LineaGuion& linea, const QString& verbo)
 {
     Interprete::exigeArgumentos(linea, 1);
     QWidget* control = Controles::Exige(linea.argumentos().first());
-    // Como el clic que pone el foco en el control; la ventana decide si lo
-    // acepta (un control que no se ve o no está activo no lo recibe, y un
-    // manejador de pérdida de foco puede quedárselo). El texto va adonde esté.
     control->setFocus(Qt::MouseFocusReason);
     QCoreApplication::processEvents();
     QWidget* foco = QApplication::focusWidget();
     if (!foco || (foco != control && !control->isAncestorOf(foco)))
-        Salida::Avisa(QStringLiteral("aviso: línea %1: %2 no tiene el foco; se teclea en %3")
+        Salida::Avisa(QStringLiteral("aviso: línea %1: %2 no tiene el foco; se %3 en %4")
                           .arg(linea.numero)
-                          .arg(linea.argumentos().first(), foco ? foco->objectName() : QStringLiteral("ninguno")));
+                          .arg(linea.argumentos().first(), verbo,
+                               foco ? foco->objectName() : QStringLiteral("ninguno")));
+}
+
+void Escribe(const LineaGuion& linea)
+{
+    enfoca(linea, QStringLiteral("teclea"));
     Pulsaciones::Teclea(linea.restoTras(2));
+}
+
+// Lo que hace el usuario con Mayús+Insert: el texto entra de una vez desde el
+// portapapeles, sin pasar tecla a tecla por los filtros del control.
+void Pega(const LineaGuion& linea)
+{
+    enfoca(linea, QStringLiteral("pega"));
+    QGuiApplication::clipboard()->setText(linea.restoTras(2));
+    Pulsaciones::PulsaConMayusculas(Qt::Key_Insert);
 }
 
 void Tab(const LineaGuion& linea)
@@ -182,6 +199,7 @@ void Registra(Interprete& interprete, const QString& carpetaPrograma)
     interprete.registra(QStringLiteral("USUARIO"),
                         [carpetaPrograma](const LineaGuion& linea) { Usuario(linea, carpetaPrograma); });
     interprete.registra(QStringLiteral("ESCRIBE"), Escribe);
+    interprete.registra(QStringLiteral("PEGA"), Pega);
     interprete.registra(QStringLiteral("TAB"), Tab);
     interprete.registra(QStringLiteral("ELIGE"), Elige);
     interprete.registra(QStringLiteral("MARCA"), Marca);

@@ -72,4 +72,9 @@ void Pulsa(Qt::Key tecla, const QString& texto)
     pulsaYSuelta({tecla, false}, texto);
 }
 
+void PulsaConMayusculas(Qt::Key tecla)
+{
+    pulsaYSuelta({tecla, true}, {});
+}
+
 } // namespace Pulsaciones

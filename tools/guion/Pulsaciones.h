@@ -15,4 +15,7 @@ void Teclea(const QString& texto);
 // Pulsa y suelta una tecla con el texto que lleva ("\t" el tabulador).
 void Pulsa(Qt::Key tecla, const QString& texto);
 
+// Pulsa y suelta una tecla que no escribe nada con Mayús pulsada (Mayús+Insert).
+void PulsaConMayusculas(Qt::Key tecla);
+
 } // namespace Pulsaciones

@@ -44,6 +44,10 @@ alcanzan.
       (las mayúsculas con Mayús). El texto es el resto de la línea tras un
       blanco. Cada tecla va a quien tenga el foco en ese momento: si un
       manejador lo mueve a mitad del texto, el resto va al control nuevo.
+  PEGA control texto
+      Pone el foco en el control, como un clic, y pega el texto (el resto de
+      la línea tras un blanco) como Mayús+Insert desde el portapapeles: entra
+      de una vez, sin pasar tecla a tecla por el filtro de teclas del control.
   TAB
       Pulsa el tabulador en el control que tiene el foco.
   ELIGE control valor
