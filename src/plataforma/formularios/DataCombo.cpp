@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace plataforma {
@@ -428,7 +429,10 @@ const QVector<int>& DataCombo::anchosDeContenido()
         return m_anchos;
     // Lo que pide cada columna visible: su título o su valor más ancho, con los
     // márgenes que la vista pone a cada celda. Los valores repetidos (una misma
-    // institución o localidad en cientos de plazas) se miden una sola vez.
+    // institución o localidad en cientos de plazas) se miden una sola vez, y de
+    // una lista de miles solo los más largos: el más ancho está entre ellos (las
+    // cifras de los códigos miden todas lo mismo).
+    constexpr int kMedidos = 400;
     QTableView* vista = m_lista->vista;
     const QFontMetrics metrica(vista->font());
     const int margen = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1)
@@ -438,15 +442,19 @@ const QVector<int>& DataCombo::anchosDeContenido()
     for (int c = 0; c < m_anchos.size(); ++c) {
         if (vista->isColumnHidden(c))
             continue;
-        int ancho = vista->horizontalHeader()->sectionSizeHint(c);
-        QSet<QString> medidos;
-        for (int f = 0; f < filas; ++f) {
-            const QString texto = m_modelo->valor(f, c).toString();
-            if (texto.isEmpty() || medidos.contains(texto))
-                continue;
-            medidos.insert(texto);
-            ancho = std::max(ancho, metrica.horizontalAdvance(texto) + margen);
+        QSet<QString> distintos;
+        for (int f = 0; f < filas; ++f)
+            distintos.insert(m_modelo->valor(f, c).toString());
+        QList<QString> textos = distintos.values();
+        if (textos.size() > kMedidos) {
+            std::nth_element(textos.begin(), textos.begin() + kMedidos, textos.end(),
+                             [](const QString& a, const QString& b) { return a.size() > b.size(); });
+            textos.resize(kMedidos);
         }
+        int ancho = vista->horizontalHeader()->sectionSizeHint(c);
+        for (const QString& texto : textos)
+            if (!texto.isEmpty())
+                ancho = std::max(ancho, metrica.horizontalAdvance(texto) + margen);
         m_anchos[c] = ancho;
     }
     return m_anchos;
