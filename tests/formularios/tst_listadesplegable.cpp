@@ -150,8 +150,16 @@ private slots:
 
         rs->SetFilter("Codigo<>'7120300123456'");
         combo->AbreLista();
-        QVERIFY(combo->Lista()->columnWidth(0) < metrica.horizontalAdvance(QStringLiteral("7120300123456")));
-        QVERIFY(combo->Lista()->columnWidth(0) >= pide(combo->Lista(), 0));
+        QTableView* vista = combo->Lista();
+        QVERIFY(vista->columnWidth(0) < metrica.horizontalAdvance(QStringLiteral("7120300123456")));
+        QVERIFY(vista->columnWidth(0) >= pide(vista, 0));
+
+        // Con la lista abierta, un filtro la deja a la medida de lo que queda.
+        QTRY_VERIFY(vista->verticalScrollBar()->isVisible());
+        rs->SetFilter("Codigo='7120300' OR Codigo='7120301'");
+        QTRY_COMPARE(vista->viewport()->height(), 2 * vista->verticalHeader()->defaultSectionSize());
+        QVERIFY(!vista->verticalScrollBar()->isVisible());
+        QCOMPARE(vista->columnWidth(0) + vista->columnWidth(1) + vista->columnWidth(2), vista->viewport()->width());
     }
 };
 

@@ -127,9 +127,13 @@ DataCombo::DataCombo(QWidget* parent)
     });
     // Las columnas generadas cambian con los campos del recordset.
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &DataCombo::aplicaColumnas);
-    // Lo que piden las columnas se vuelve a medir cuando cambian las filas.
-    const auto porMedir = [this] { m_anchos.clear(); };
-    connect(m_modelo, &QAbstractItemModel::modelReset, this, porMedir);
+    // Lo que piden las columnas se vuelve a medir cuando cambian las filas; la
+    // lista abierta (un filtro puesto mientras se teclea) se recoloca al momento.
+    const auto porMedir = [this] {
+        m_anchos.clear();
+        if (ListaAbierta())
+            colocaLista();
+    };
     connect(m_modelo, &QAbstractItemModel::rowsInserted, this, porMedir);
     connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, porMedir);
     connect(m_modelo, &QAbstractItemModel::dataChanged, this, porMedir);
@@ -243,6 +247,9 @@ void DataCombo::aplicaColumnas()
         if (efectivas[i].ancho > 0)
             vista->setColumnWidth(i, efectivas[i].ancho / ColumnaDatos::TwipsPorPixel);
     }
+    m_anchos.clear();
+    if (ListaAbierta())
+        colocaLista();
 }
 
 QVector<ColumnaDatos> DataCombo::Columnas() const

@@ -109,8 +109,9 @@ public:
     QVector<ColumnaDatos> Columnas() const;
     void SetAnchoColumna(int columna, int twips);
     int NumColumnas() const;
-    // Texto de la columna i (las ocultas cuentan) de la fila elegida; vacío si
-    // no hay fila elegida o la columna no está ligada. Fuera de rango: error 9.
+    // Texto de la columna i (las ocultas cuentan) de la fila elegida, o de la
+    // fila del valor puesto por el programa si la lista la muestra; vacío si no
+    // hay fila o la columna no está ligada. Fuera de rango: error 9.
     QString Columna(int i) const;
     bool HayFilaElegida() const { return !m_filaElegida.isEmpty(); }
 
