@@ -75,6 +75,8 @@ PanelPlazas::PanelPlazas(frmSolicitudes& formulario, BusquedasPlazas& busquedas,
     pulsa(g.borrar, &PanelPlazas::cmdDel_Click);
     pulsa(g.todas, &PanelPlazas::cmdTodas_Click);
     plataforma::EventosControl::de(*g.aceptar).GotFocus = [this] { cmdAceptar_GotFocus(); };
+    // Quien sabe el código de la plaza lo teclea en el combo, como en la caja de código.
+    g.puesto->SetCodigoTecleado(true);
 }
 
 void PanelPlazas::refiltra()

@@ -47,6 +47,15 @@ void liga(DataCombo& combo, const RecordsetPtr& rs)
     combo.SetPropiedad(DataCombo::DispidListaAlDia, true);
 }
 
+// Tecla a tecla, también las letras acentuadas (su tecla es su mayúscula).
+void teclea(QWidget* destino, const QString& texto)
+{
+    for (const QChar c : texto) {
+        const Qt::KeyboardModifiers mod = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Click, destino, Qt::Key(c.toUpper().unicode()), QString(c), mod);
+    }
+}
+
 int filasListadas(const DataCombo& combo)
 {
     return combo.Lista()->model()->rowCount();
@@ -178,6 +187,83 @@ private slots:
         } catch (const ErrorPrograma& e) {
             QCOMPARE(e.numero(), NumError::SubindiceFueraDeIntervalo);
         }
+    }
+
+    // Lo tecleado es un elemento de la lista solo si elige una fila listada: por
+    // su nombre entero (sin mirar mayúsculas ni blancos de los extremos) o, en
+    // un combo que lo admite, por su código. La fila elegida da sus columnas.
+    void tecleadoEligeSuFilaONada_data()
+    {
+        QTest::addColumn<bool>("codigoTecleado");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("fila"); // código de la fila elegida; vacío: ninguna
+
+        QTest::newRow("nombre") << false << "Osuna" << "4100300";
+        QTest::newRow("nombre en otra caja") << false << "oSUNA" << "4100300";
+        QTest::newRow("nombre con tilde en otra caja") << false << "éCIJA" << "4100200";
+        QTest::newRow("nombre entre blancos") << false << "  Osuna " << "4100300";
+        QTest::newRow("parte del nombre") << false << "Osu" << "";
+        QTest::newRow("nombre más algo") << false << "Osunas" << "";
+        QTest::newRow("nombre que el filtro quita") << false << "Ávila" << "";
+        QTest::newRow("código en un combo sin códigos") << false << "4100300" << "";
+        QTest::newRow("solo blancos") << false << "   " << "";
+        QTest::newRow("código") << true << "4100300" << "4100300";
+        QTest::newRow("código entre blancos") << true << " 4100200  " << "4100200";
+        QTest::newRow("parte del código") << true << "41003" << "";
+        QTest::newRow("código que el filtro quita") << true << "0500100" << "";
+        QTest::newRow("nombre en un combo con códigos") << true << "SEVILLA" << "4100100";
+        QTest::newRow("solo blancos con códigos") << true << "  " << "";
+    }
+
+    void tecleadoEligeSuFilaONada()
+    {
+        QFETCH(bool, codigoTecleado);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, fila);
+        auto rs = localidades();
+        rs->SetFilter("CodProvincia='41'");
+        Ventana v(rs);
+        v.combo->SetCodigoTecleado(codigoTecleado);
+        QVERIFY(v.activa());
+        teclea(v.combo->Linea(), tecleado);
+
+        QCOMPARE(v.combo->Text(), tecleado); // lo tecleado se queda como está
+        QCOMPARE(v.combo->ValorEnLista(), !fila.isEmpty());
+        QCOMPARE(v.combo->HayFilaElegida(), !fila.isEmpty());
+        QCOMPARE(v.combo->Value(), fila.isEmpty() ? tecleado : fila);
+        QCOMPARE(v.combo->Columna(0), fila);
+        QCOMPARE(v.combo->Columna(2), fila.isEmpty() ? QString() : QString("41"));
+        // Lo mismo al salir del combo.
+        QTest::keyClick(v.combo->Linea(), Qt::Key_Tab);
+        QTRY_VERIFY(v.siguiente->hasFocus());
+        QCOMPARE(v.combo->ValorEnLista(), !fila.isEmpty());
+        QCOMPARE(v.combo->Columna(0), fila);
+    }
+
+    // Un valor es de la lista junto con su fila: un texto suelto no lo es aunque
+    // sea un código, y uno puesto por el programa se lee de su fila en cuanto
+    // la lista lo muestra.
+    void valorEnListaSiempreConSuFila()
+    {
+        auto rs = localidades();
+        DataCombo combo;
+        combo.SetColumnas(columnasLocalidad);
+        liga(combo, rs);
+        combo.SetCodigoTecleado(true); // solo cuenta para lo que teclea el usuario
+
+        combo.SetText("4100300");
+        QCOMPARE(combo.Value(), QString("4100300"));
+        QVERIFY(!combo.ValorEnLista());
+        QCOMPARE(combo.Columna(1), QString());
+
+        rs->SetFilter("CodProvincia='05'");
+        combo.SetValue("4100300");
+        QVERIFY(!combo.ValorEnLista());
+        QCOMPARE(combo.Columna(1), QString());
+        rs->SetFilter("");
+        QVERIFY(combo.ValorEnLista());
+        QCOMPARE(combo.Columna(1), QString("Osuna"));
+        QCOMPARE(combo.Columna(2), QString("41"));
     }
 
     void unSoloCampoEsValorYTexto()

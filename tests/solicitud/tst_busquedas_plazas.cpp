@@ -289,6 +289,58 @@ private slots:
         QCOMPARE(plazas(), QStringLiteral("0"));
     }
 
+    // En un combo de búsqueda solo el nombre entero de una provincia listada
+    // (sin mirar mayúsculas ni blancos de los extremos) la elige; su código o
+    // cualquier otro texto se vacía al salir, con los filtros de Resultas.
+    void provinciaTecleada_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<bool>("valida");
+        QTest::newRow("nombre") << "nombre" << true;
+        QTest::newRow("nombre en minúsculas") << "minúsculas" << true;
+        QTest::newRow("nombre entre blancos") << "blancos alrededor" << true;
+        QTest::newRow("código") << "código" << false;
+        QTest::newRow("parte del nombre") << "parte" << false;
+        QTest::newRow("blancos") << "blancos" << false;
+    }
+
+    void provinciaTecleada()
+    {
+        QFETCH(QString, clase);
+        QFETCH(bool, valida);
+        ProgramaPrueba programa;
+        frmSolicitudes* f = Prueba::ConCuerpo(programa, QStringLiteral("20101"));
+        f->tabPrincipal()->setCurrentIndex(3);
+        auto& r = f->resultas;
+        Recordset& provincias = Rs(rsProvinciasPlazas);
+        provincias.MoveLast();
+        const QString codigo = campo(provincias, "CodProvincia");
+        const QString nombre = campo(provincias, "Provincia");
+        const QMap<QString, QString> tecleos{
+            {"nombre", nombre},
+            {"minúsculas", nombre.toLower()},
+            {"blancos alrededor", QStringLiteral("  ") + nombre + QStringLiteral(" ")},
+            {"código", codigo},
+            {"parte", nombre.left(nombre.size() - 1)},
+            {"blancos", QStringLiteral("  ")},
+        };
+
+        QVERIFY(tecleos.contains(clase));
+        ComoUsuario::foco(*r.cboProvinciaResultas->Linea());
+        for (const QChar c : tecleos.value(clase))
+            QTest::sendKeyEvent(QTest::Click, r.cboProvinciaResultas->Linea(), Qt::Key(c.toUpper().unicode()),
+                                QString(c), c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        Usuario::Espera();
+        QCOMPARE(r.cboProvinciaResultas->ValorEnLista(), valida);
+        QCOMPARE(r.cboProvinciaResultas->Columna(1), valida ? nombre : QString());
+        Usuario::Sal(*r.cboProvinciaResultas);
+        QCOMPARE(r.cboProvinciaResultas->Value(), valida ? codigo : QString());
+        const QString filtro = QStringLiteral("CodProvincia='%1' ").arg(codigo);
+        for (const auto& rs : {rsLocalidadesResultas, rsAreasResultas, rsZonasResultas})
+            QCOMPARE(Rs(rs).Filter(), valida ? filtro : QStringLiteral("0"));
+        QCOMPARE(Rs(rsResultasCuerpo).Filter(), valida ? QStringLiteral(" ") + filtro : QStringLiteral("0"));
+    }
+
     // Un código tecleado elige su plaza al salir de la caja, si la búsqueda la deja.
     void cajasDeCodigo()
     {

@@ -34,6 +34,17 @@ QStringList unoA(int n)
     return s;
 }
 
+// Teclea en el combo tecla a tecla, también las letras acentuadas.
+void tecleaEn(plataforma::DataCombo& combo, const QString& texto)
+{
+    ComoUsuario::foco(*combo.Linea());
+    for (const QChar c : texto) {
+        const Qt::KeyboardModifiers mod = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::sendKeyEvent(QTest::Click, combo.Linea(), Qt::Key(c.toUpper().unicode()), QString(c), mod);
+    }
+    Usuario::Espera();
+}
+
 QString nombre(const RecordsetPtr& catalogo, const char* campoCodigo, const QString& codigo, const char* campoNombre)
 {
     const RecordsetPtr copia = catalogo->Clone();
@@ -122,6 +133,95 @@ private slots:
         QVERIFY(f->datos.cboCuerpo->isEnabled());
         QCOMPARE(l.orden->text(), QString());
         QCOMPARE(l.puesto->Text(), QString());
+    }
+
+    // Lo tecleado en el combo de plazas: su código o su nombre entero eligen la
+    // plaza, que se añade con todas sus columnas; cualquier otra cosa no es una
+    // plaza. Tras una plaza tecleada, la siguiente también entra.
+    void puestoTecleado_data()
+    {
+        QTest::addColumn<bool>("vacantes");
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<bool>("valida");
+        for (bool v : {true, false}) {
+            const char* lado = v ? "Vacantes" : "Resultas";
+            const auto fila = [&](const char* clase, bool valida) {
+                QTest::addRow("%s %s", lado, clase) << v << QString::fromUtf8(clase) << valida;
+            };
+            fila("código", true);
+            fila("código entre blancos", true);
+            fila("nombre entero", true);
+            fila("nombre en mayúsculas", true);
+            fila("parte del nombre", false);
+            fila("parte del código", false);
+            fila("código de otro Cuerpo", false);
+            fila("blancos", false);
+        }
+    }
+
+    void puestoTecleado()
+    {
+        QFETCH(bool, vacantes);
+        QFETCH(QString, clase);
+        QFETCH(bool, valida);
+        ProgramaPrueba programa;
+        frmSolicitudes* f = Prueba::EnPestana(programa, vacantes);
+        Lado l = Lado::De(*f, vacantes);
+        const QStringList codigos = Prueba::Columna(l.disponibles, "CodConvocatoria");
+        const QStringList nombres = Prueba::Columna(l.disponibles, "NomConvocatoria");
+        QVERIFY(codigos.size() >= 3);
+        const int fila = 1;
+        QString otroCuerpo;
+        for (const ListaPlazasCuerpo& otra : arrListasCuerpo) {
+            const RecordsetPtr& suyas = vacantes ? otra.rsVacantes : otra.rsResultas;
+            for (const QString& c : suyas ? Prueba::Columna(suyas, "CodConvocatoria") : QStringList())
+                if (!codigos.contains(c))
+                    otroCuerpo = c;
+        }
+        QVERIFY(!otroCuerpo.isEmpty());
+        const QMap<QString, QString> tecleos{
+            {"código", codigos[fila]},
+            {"código entre blancos", QStringLiteral(" ") + codigos[fila] + QStringLiteral("  ")},
+            {"nombre entero", nombres[fila]},
+            {"nombre en mayúsculas", nombres[fila].toUpper()},
+            {"parte del nombre", nombres[fila].left(nombres[fila].size() - 2)},
+            {"parte del código", codigos[fila].left(4)},
+            {"código de otro Cuerpo", otroCuerpo},
+            {"blancos", QStringLiteral("   ")},
+        };
+        QVERIFY(tecleos.contains(clase));
+        // Por el nombre se elige la primera plaza listada que lo lleva.
+        const int elegida = clase.startsWith(QLatin1String("nombre")) ? int(nombres.indexOf(nombres[fila])) : fila;
+
+        tecleaEn(*l.puesto, tecleos.value(clase));
+        GuionMensajes guion;
+        if (!valida)
+            guion.espera(QStringLiteral("El puesto elegido no es válido"), Respuesta::Aceptar, Icono::Exclamacion,
+                         l.titulo);
+        Usuario::Pulsa(*l.aceptar);
+        Recordset& lista = *l.lista;
+        if (!valida) {
+            QCOMPARE(lista.RecordCount(), 0);
+            QVERIFY(f->datos.cboCuerpo->isEnabled());
+            return;
+        }
+        QCOMPARE(lista.RecordCount(), 1);
+        lista.MoveFirst();
+        const RecordsetPtr plaza = l.disponibles->Clone();
+        plaza->IrAFila(elegida);
+        for (const char* campo : {"CodConvocatoria", "NomConvocatoria", "Consejeria", "Localidad", "CodArea", "CodZona"}) {
+            QCOMPARE(lista.Valor(campo).toString(), plaza->Valor(campo).toString());
+            QVERIFY2(!lista.Valor(campo).toString().isEmpty(), campo);
+        }
+        QVERIFY(!lista.Valor("Area").toString().isEmpty());
+        QVERIFY(!f->datos.cboCuerpo->isEnabled());
+
+        // Otra plaza tecleada por su código entra detrás, no como repetida.
+        const QString otra = codigos[0] != codigos[elegida] ? codigos[0] : codigos[2];
+        tecleaEn(*l.puesto, otra);
+        Usuario::Pulsa(*l.aceptar);
+        QCOMPARE(l.PorId("CodConvocatoria"), QStringList({plaza->Valor("CodConvocatoria").toString(), otra}));
+        QCOMPARE(l.PorId("Orden"), unoA(2));
     }
 
     void plazaRepetida_data() { ladosVyR(); }

@@ -14,10 +14,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace plataforma {
@@ -42,7 +45,11 @@ public:
         vista->setWordWrap(false);
         vista->verticalHeader()->hide();
         vista->horizontalHeader()->setHighlightSections(false);
-        vista->horizontalHeader()->setStretchLastSection(true);
+        // Los anchos los reparte el combo al abrirla, hasta el último píxel.
+        vista->horizontalHeader()->setStretchLastSection(false);
+        vista->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        // Sin el mínimo de una vista con barras: una lista de una fila mide una fila.
+        vista->setMinimumSize(1, 1);
     }
 
     QTableView* vista;
@@ -120,6 +127,16 @@ DataCombo::DataCombo(QWidget* parent)
     });
     // Las columnas generadas cambian con los campos del recordset.
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &DataCombo::aplicaColumnas);
+    // Lo que piden las columnas se vuelve a medir cuando cambian las filas; la
+    // lista abierta (un filtro puesto mientras se teclea) se recoloca al momento.
+    const auto porMedir = [this] {
+        m_anchos.clear();
+        if (ListaAbierta())
+            colocaLista();
+    };
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, porMedir);
+    connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, porMedir);
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this, porMedir);
     connect(qApp, &QApplication::focusChanged, this, &DataCombo::focoCambiado);
 }
 
@@ -230,6 +247,9 @@ void DataCombo::aplicaColumnas()
         if (efectivas[i].ancho > 0)
             vista->setColumnWidth(i, efectivas[i].ancho / ColumnaDatos::TwipsPorPixel);
     }
+    m_anchos.clear();
+    if (ListaAbierta())
+        colocaLista();
 }
 
 QVector<ColumnaDatos> DataCombo::Columnas() const
@@ -256,7 +276,12 @@ QString DataCombo::Columna(int i) const
     const QVector<ColumnaDatos> columnas = Columnas();
     if (i < 0 || i >= columnas.size())
         throw ErrorPrograma(NumError::SubindiceFueraDeIntervalo);
-    return m_filaElegida.value(columnas[i].campo.toCaseFolded()).toString();
+    if (HayFilaElegida())
+        return m_filaElegida.value(columnas[i].campo.toCaseFolded()).toString();
+    // Un valor puesto por el programa cuando no estaba en la lista se lee de
+    // su fila en cuanto la lista lo muestra.
+    const int fila = filaDelValor();
+    return fila < 0 ? QString() : textoEnFila(fila, m_modelo->campoDeColumna(i));
 }
 
 // --- valor y texto -------------------------------------------------------------------
@@ -281,6 +306,7 @@ QString DataCombo::textoEnFila(int fila, int campo) const
 void DataCombo::elige(int fila)
 {
     recuerdaFila(fila);
+    m_soloTexto = false;
     m_valor = textoEnFila(fila, campoValor());
     m_linea->setText(textoEnFila(fila, campoMostrado()));
 }
@@ -288,6 +314,36 @@ void DataCombo::elige(int fila)
 void DataCombo::olvidaFila()
 {
     m_filaElegida.clear();
+}
+
+int DataCombo::filaDeTecleado(const QString& texto) const
+{
+    // Los blancos de los extremos no se ven: no hacen distinto lo tecleado.
+    const QString buscado = texto.trimmed();
+    const RecordsetPtr& rs = m_modelo->recordset();
+    if (buscado.isEmpty() || !rs)
+        return -1;
+    int fila = rs->PrimeraFilaCon(campoMostrado(), buscado);
+    if (fila < 0 && m_codigoTecleado)
+        fila = rs->PrimeraFilaCon(campoValor(), buscado);
+    return fila;
+}
+
+int DataCombo::filaDelValor() const
+{
+    const RecordsetPtr& rs = m_modelo->recordset();
+    if (m_valor.isEmpty() || m_soloTexto || !rs)
+        return -1;
+    return rs->PrimeraFilaCon(campoValor(), m_valor);
+}
+
+void DataCombo::tomaTexto(const QString& texto)
+{
+    // Un texto sin fila es solo texto: su valor no es un elemento de la lista
+    // aunque coincida con el código de alguna fila.
+    olvidaFila();
+    m_soloTexto = true;
+    m_valor = texto;
 }
 
 void DataCombo::SetValue(const QString& valor)
@@ -299,6 +355,7 @@ void DataCombo::SetValue(const QString& valor)
         return;
     }
     olvidaFila();
+    m_soloTexto = false;
     m_valor = valor;
     m_linea->setText(valor);
 }
@@ -316,15 +373,13 @@ void DataCombo::SetText(const QString& texto)
         elige(fila);
         return;
     }
-    olvidaFila();
-    m_valor = texto;
+    tomaTexto(texto);
     m_linea->setText(texto);
 }
 
 bool DataCombo::ValorEnLista() const
 {
-    const RecordsetPtr& rs = m_modelo->recordset();
-    return !m_valor.isEmpty() && rs && rs->PrimeraFilaCon(campoValor(), m_valor) >= 0;
+    return filaDelValor() >= 0;
 }
 
 bool DataCombo::IsItemInList() const
@@ -336,22 +391,24 @@ bool DataCombo::IsItemInList() const
 
 void DataCombo::alTeclear()
 {
-    const RecordsetPtr& rs = m_modelo->recordset();
     const QString texto = Text();
-    const int fila = texto.isEmpty() || !rs ? -1 : rs->PrimeraFilaCon(campoMostrado(), texto);
+    const int fila = filaDeTecleado(texto);
     if (fila >= 0) {
-        // Se toma el valor de la fila sin tocar lo tecleado ni el cursor.
+        // La fila queda elegida como con la lista, sin tocar lo tecleado ni el cursor.
         recuerdaFila(fila);
+        m_soloTexto = false;
         m_valor = textoEnFila(fila, campoValor());
     } else {
-        olvidaFila();
-        m_valor = texto;
+        tomaTexto(texto);
     }
-    if (ListaAbierta() && !texto.isEmpty()) {
+    const QString buscado = texto.trimmed();
+    if (ListaAbierta() && !buscado.isEmpty()) {
         // Con la lista abierta, se señala la primera fila que empieza por lo tecleado.
         const int mostrado = campoMostrado();
+        const int valor = campoValor();
         for (int f = 0; f < m_modelo->rowCount(); ++f) {
-            if (textoEnFila(f, mostrado).startsWith(texto, Qt::CaseInsensitive)) {
+            if (textoEnFila(f, mostrado).startsWith(buscado, Qt::CaseInsensitive)
+                || (m_codigoTecleado && textoEnFila(f, valor).startsWith(buscado, Qt::CaseInsensitive))) {
                 m_lista->vista->setCurrentIndex(m_modelo->index(f, 0));
                 m_lista->vista->scrollTo(m_modelo->index(f, 0));
                 break;
@@ -373,24 +430,164 @@ bool DataCombo::ListaAbierta() const
     return m_lista->isVisible();
 }
 
+const QVector<int>& DataCombo::anchosDeContenido()
+{
+    if (!m_anchos.isEmpty())
+        return m_anchos;
+    // Lo que pide cada columna visible: su título o su valor más ancho, con los
+    // márgenes que la vista pone a cada celda. Los valores repetidos (una misma
+    // institución o localidad en cientos de plazas) se miden una sola vez, y de
+    // una lista de miles solo los más largos: el más ancho está entre ellos (las
+    // cifras de los códigos miden todas lo mismo).
+    constexpr int kMedidos = 400;
+    QTableView* vista = m_lista->vista;
+    const QFontMetrics metrica(vista->font());
+    const int margen = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1)
+        + (vista->showGrid() ? 1 : 0) + 2;
+    const int filas = m_modelo->rowCount();
+    m_anchos.fill(0, m_modelo->columnCount());
+    for (int c = 0; c < m_anchos.size(); ++c) {
+        if (vista->isColumnHidden(c))
+            continue;
+        QSet<QString> distintos;
+        for (int f = 0; f < filas; ++f)
+            distintos.insert(m_modelo->valor(f, c).toString());
+        QList<QString> textos = distintos.values();
+        if (textos.size() > kMedidos) {
+            std::nth_element(textos.begin(), textos.begin() + kMedidos, textos.end(),
+                             [](const QString& a, const QString& b) { return a.size() > b.size(); });
+            textos.resize(kMedidos);
+        }
+        int ancho = vista->horizontalHeader()->sectionSizeHint(c);
+        for (const QString& texto : textos)
+            if (!texto.isEmpty())
+                ancho = std::max(ancho, metrica.horizontalAdvance(texto) + margen);
+        m_anchos[c] = ancho;
+    }
+    return m_anchos;
+}
+
+namespace {
+
+// Reparte el ancho entre las columnas: cada una tiene lo que pide mientras
+// quepan todas; si no, las más anchas se recortan a una misma medida, de modo
+// que los códigos, estrechos, se ven siempre enteros.
+QVector<int> reparteAncho(const QVector<int>& piden, int limite)
+{
+    QVector<int> anchos = piden;
+    int total = 0;
+    for (int a : piden)
+        total += a;
+    if (total <= limite)
+        return anchos;
+    QVector<int> orden = piden;
+    std::sort(orden.begin(), orden.end());
+    // La medida común: lo que queda, repartido entre las que no caben enteras.
+    int resto = std::max(limite, 0);
+    int tope = 0;
+    for (int i = 0; i < orden.size(); ++i) {
+        const int quedan = int(orden.size()) - i;
+        if (orden[i] * quedan > resto) {
+            tope = resto / quedan;
+            break;
+        }
+        resto -= orden[i];
+    }
+    int sobra = std::max(limite, 0);
+    for (int& a : anchos) {
+        a = std::min(a, tope);
+        sobra -= a;
+    }
+    // Los píxeles del redondeo, a las recortadas.
+    for (int i = 0; i < anchos.size() && sobra > 0; ++i) {
+        if (piden[i] > anchos[i]) {
+            ++anchos[i];
+            --sobra;
+        }
+    }
+    return anchos;
+}
+
+} // namespace
+
 void DataCombo::colocaLista()
 {
     QTableView* vista = m_lista->vista;
-    int ancho = 0;
-    for (int i = 0; i < m_modelo->columnCount(); ++i)
-        if (!vista->isColumnHidden(i))
-            ancho += vista->columnWidth(i);
-    ancho += vista->verticalScrollBar()->sizeHint().width() + 4;
-    const int filas = std::clamp(m_modelo->rowCount(), 1, 10);
-    const int alto = vista->horizontalHeader()->sizeHint().height()
-        + filas * vista->verticalHeader()->defaultSectionSize() + 4;
-    QRect zona(mapToGlobal(QPoint(0, height())), QSize(std::max(ancho, width()), alto));
-    if (const QScreen* pantalla = screen()) {
-        const QRect disponible = pantalla->availableGeometry();
-        if (zona.bottom() > disponible.bottom())
-            zona.moveBottom(mapToGlobal(QPoint(0, 0)).y());
+    const QRect combo(mapToGlobal(QPoint(0, 0)), size());
+    const QScreen* pantalla = QGuiApplication::screenAt(combo.center());
+    if (!pantalla)
+        pantalla = screen();
+    const QRect disponible = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+
+    // Lo que ocupan el marco de la lista y el de la vista alrededor de las celdas.
+    const QMargins capa = m_lista->layout()->contentsMargins();
+    const int marcoAncho = 2 * (m_lista->frameWidth() + vista->frameWidth()) + capa.left() + capa.right();
+    const int marcoAlto = 2 * (m_lista->frameWidth() + vista->frameWidth()) + capa.top() + capa.bottom();
+    QHeaderView* cabecera = vista->horizontalHeader();
+    const int altoCabecera = std::max(cabecera->minimumHeight(), cabecera->sizeHint().height());
+    const int altoFila = vista->verticalHeader()->defaultSectionSize();
+    // Las barras ocupan lo que piden (y su separación, en los estilos que las
+    // dejan fuera del marco), como las coloca la vista.
+    const int separacion = vista->style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, vista)
+        ? vista->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, vista)
+        : 0;
+    const int barra = vista->verticalScrollBar()->sizeHint().width() + separacion;
+    const int barraAbajo = vista->horizontalScrollBar()->sizeHint().height() + separacion;
+    const auto altoCon = [&](int n) { return marcoAlto + altoCabecera + n * altoFila; };
+
+    // Hasta diez filas, todas si son menos; debajo del combo o, si no caben y
+    // arriba hay más sitio, encima, con las que quepan.
+    const int filas = m_modelo->rowCount();
+    int aVer = std::clamp(filas, 1, 10);
+    const int abajo = disponible.bottom() - combo.bottom();
+    const int arriba = combo.top() - disponible.top();
+    const bool haciaArriba = altoCon(aVer) > abajo && arriba > abajo;
+    const int sitio = haciaArriba ? arriba : abajo;
+    while (aVer > 1 && altoCon(aVer) > sitio)
+        --aVer;
+    const bool barraVertical = aVer < filas;
+
+    // Las columnas a su medida, dentro del ancho de la pantalla; lo que falte
+    // hasta el ancho del combo es para la columna que se muestra como texto.
+    const QVector<int>& piden = anchosDeContenido();
+    const int limite = disponible.width() - marcoAncho - (barraVertical ? barra : 0);
+    QVector<int> anchos = reparteAncho(piden, limite);
+    int total = 0;
+    for (int a : anchos)
+        total += a;
+    const int minimo = std::min(width(), disponible.width()) - marcoAncho - (barraVertical ? barra : 0);
+    if (total < minimo) {
+        int ancha = -1;
+        for (int c = 0; c < anchos.size(); ++c) {
+            if (vista->isColumnHidden(c))
+                continue;
+            if (m_modelo->campoDeColumna(c) == campoMostrado() || ancha < 0)
+                ancha = c;
+            if (m_modelo->campoDeColumna(c) == campoMostrado())
+                break;
+        }
+        if (ancha >= 0) {
+            anchos[ancha] += minimo - total;
+            total = minimo;
+        }
     }
-    m_lista->setGeometry(zona);
+    const bool barraHorizontal = total > limite;
+    for (int c = 0; c < anchos.size(); ++c)
+        if (!vista->isColumnHidden(c))
+            vista->setColumnWidth(c, anchos[c]);
+    vista->setVerticalScrollBarPolicy(barraVertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    vista->setHorizontalScrollBarPolicy(barraHorizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+
+    const QSize tamano(std::min(total, limite) + marcoAncho + (barraVertical ? barra : 0),
+                       altoCon(aVer) + (barraHorizontal ? barraAbajo : 0));
+    // Alineada a la izquierda del combo o, si se sale por la derecha, a su derecha.
+    int x = combo.left();
+    if (x + tamano.width() - 1 > disponible.right())
+        x = combo.right() - tamano.width() + 1;
+    x = std::clamp(x, disponible.left(), std::max(disponible.left(), disponible.right() - tamano.width() + 1));
+    int y = haciaArriba ? combo.top() - tamano.height() : combo.bottom() + 1;
+    y = std::clamp(y, disponible.top(), std::max(disponible.top(), disponible.bottom() - tamano.height() + 1));
+    m_lista->setGeometry(QRect(QPoint(x, y), tamano));
 }
 
 void DataCombo::AbreLista()
@@ -399,10 +596,7 @@ void DataCombo::AbreLista()
         return;
     colocaLista();
     QTableView* vista = m_lista->vista;
-    const RecordsetPtr& rs = m_modelo->recordset();
-    int fila = -1;
-    if (rs && !m_valor.isEmpty() && HayFilaElegida())
-        fila = rs->PrimeraFilaCon(campoValor(), m_valor);
+    const int fila = filaDelValor();
     vista->clearSelection();
     if (fila >= 0) {
         vista->setCurrentIndex(m_modelo->index(fila, 0));

@@ -29,14 +29,17 @@ class ModeloRecordset;
 //   campo mostrado; esa fila queda elegida y sus columnas se leen con Columna(i).
 // - SetText, y lo que teclea el usuario, eligen la primera fila listada cuyo
 //   campo mostrado es igual al texto (sin distinguir mayúsculas ni blancos
-//   finales) y toman su valor; si no hay ninguna, no queda fila elegida y el
-//   valor es el propio texto.
+//   finales) y toman su valor, como si se eligiera de la lista. Lo tecleado se
+//   compara sin los blancos de los extremos y, en un combo con CodigoTecleado,
+//   también contra el campo de valor. Si no hay ninguna fila, no queda fila
+//   elegida y el valor es el propio texto, que no es un elemento de la lista.
 // - SetValue elige la primera fila listada con ese valor y muestra su texto; si
 //   no hay ninguna, el valor y el texto son los dados. SetValue("") vacía los dos.
-// - ValorEnLista(): el valor es un elemento de la lista, es decir, es igual al
-//   campo de valor de alguna fila que la lista muestra con su filtro actual. Un
-//   valor vacío no lo es nunca. IsItemInList(): lo mismo con el texto contra el
-//   campo mostrado.
+// - ValorEnLista(): el valor es un elemento de la lista junto con su fila: es
+//   igual al campo de valor de alguna fila que la lista muestra con su filtro
+//   actual, y viene de una fila (elegida, o la que busca SetValue), nunca de un
+//   texto suelto. Un valor vacío no lo es nunca. Cuando es verdad, Columna(i)
+//   lee esa fila. IsItemInList(): el texto contra el campo mostrado.
 // Un valor puesto por el programa ya no cambia cuando la lista se estrecha:
 // deja de ser un elemento de la lista, que es lo que comprueban las búsquedas.
 //
@@ -57,7 +60,10 @@ class ModeloRecordset;
 // Al elegir una fila el orden es Cambio (si el texto cambió), Cierre, Seleccion.
 //
 // La lista se abre con el botón, F4, Alt+Abajo o Abajo; se recorre con las
-// flechas, Intro elige y Escape la cierra sin elegir.
+// flechas, Intro elige y Escape la cierra sin elegir. Se abre a la medida de sus
+// filas (hasta diez) y de sus valores, dentro de la zona útil de la pantalla:
+// debajo del combo o, si no cabe, encima; alineada a su izquierda o, si no
+// cabe, a su derecha.
 class DataCombo : public QWidget {
     Q_OBJECT
 
@@ -88,6 +94,10 @@ public:
     // recordset ligado. False se guarda y se devuelve, sin más efecto.
     void SetListaAlDia(bool alDia);
     bool ListaAlDia() const;
+    // Lo que teclea el usuario elige también la fila cuyo campo de valor (el
+    // código) es igual a ello. Por omisión solo cuenta el campo mostrado.
+    void SetCodigoTecleado(bool admitir) { m_codigoTecleado = admitir; }
+    bool CodigoTecleado() const { return m_codigoTecleado; }
     // Los tres ajustes anteriores por su identificador de despacho (11, 303,
     // 34). Otro identificador es el error 438.
     void SetPropiedad(int dispid, const QVariant& valor);
@@ -99,8 +109,9 @@ public:
     QVector<ColumnaDatos> Columnas() const;
     void SetAnchoColumna(int columna, int twips);
     int NumColumnas() const;
-    // Texto de la columna i (las ocultas cuentan) de la fila elegida; vacío si
-    // no hay fila elegida o la columna no está ligada. Fuera de rango: error 9.
+    // Texto de la columna i (las ocultas cuentan) de la fila elegida, o de la
+    // fila del valor puesto por el programa si la lista la muestra; vacío si no
+    // hay fila o la columna no está ligada. Fuera de rango: error 9.
     QString Columna(int i) const;
     bool HayFilaElegida() const { return !m_filaElegida.isEmpty(); }
 
@@ -138,12 +149,16 @@ private:
     void elige(int fila);
     void recuerdaFila(int fila);
     QString textoEnFila(int fila, int campo) const;
+    int filaDeTecleado(const QString& texto) const;
+    int filaDelValor() const;
+    void tomaTexto(const QString& texto);
     void cierraSinEvento();
     void olvidaFila();
     void alTeclear();
     void eligeDeLista(int fila);
     void colocaLista();
     void aplicaColumnas();
+    const QVector<int>& anchosDeContenido();
     bool teclaEnLinea(QKeyEvent* evento);
     bool teclaEnLista(QKeyEvent* evento);
     void focoCambiado(QWidget* antes, QWidget* ahora);
@@ -161,6 +176,9 @@ private:
     bool m_listaAlDia = true;
     QString m_valor;
     QHash<QString, QVariant> m_filaElegida; // campo (sin mayúsculas) -> valor
+    bool m_soloTexto = false;               // el valor es un texto sin fila detrás
+    bool m_codigoTecleado = false;
+    QVector<int> m_anchos;                  // lo que pide cada columna; vacío: por medir
     bool m_escribiendo = false;
     bool m_cerrandoYo = false;
 };
