@@ -27,7 +27,9 @@ public:
     // Imprime el documento (DOCX) en la impresora predeterminada y espera a
     // que el trabajo esté entregado. Puede llamarse fuera del hilo principal.
     virtual void imprime(const QString& documento, const QString& titulo) = 0;
-    // Abre el documento en el procesador de escritorio, sin esperar.
+    // Abre en el procesador de escritorio, sin esperar, un documento nuevo
+    // basado en el dado: una copia en una carpeta temporal propia, que pasa a
+    // cargo del servicio (que la borra cuando ya no le hace falta).
     virtual void muestra(const QString& documento) = 0;
 };
 
