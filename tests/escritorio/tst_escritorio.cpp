@@ -4,11 +4,13 @@
 // personal temporal: el perfil del usuario no se toca, y los procesos de la
 // prueba se reconocen por esa carpeta en su entorno.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,6 +81,7 @@ private:
     QList<qint64> procesosDeLaPrueba() const;
     QSet<qint64> procesosConVentanaDeWriter() const;
     QStringList copiasQueQuedan() const;
+    QStringList documentosAbiertos();
 
     QTemporaryDir m_base;
     QString m_casa;
@@ -170,6 +173,24 @@ QStringList tst_escritorio::copiasQueQuedan() const
     return QDir(m_temporal).entryList({QStringLiteral("ormedal-*")}, QDir::AllEntries | QDir::Hidden);
 }
 
+// Dirección y primer párrafo de cada documento de texto que tiene abierto el
+// LibreOffice de la prueba, según el módulo de Basic de su perfil.
+QStringList tst_escritorio::documentosAbiertos()
+{
+    const QString vuelco = m_base.filePath(QStringLiteral("vuelco.txt"));
+    QFile::remove(vuelco);
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ejecuta(soffice, {QStringLiteral("--norestore"), QStringLiteral("macro:///Standard.Prueba.Vuelca(\"%1\")").arg(vuelco)},
+            entorno(), 120);
+    QDeadlineTimer limite(30000);
+    while (!QFileInfo::exists(vuelco) && !limite.hasExpired())
+        QTest::qWait(100);
+    QFile f(vuelco);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("sin vuelco")};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 void tst_escritorio::cleanup()
 {
     // La ventana del manual es del usuario; aquí el usuario es la prueba.
@@ -246,17 +267,16 @@ void tst_escritorio::muestraElManualEnUnaVentana()
 
     // Lo que tiene abierto ese LibreOffice: un documento nuevo, sin título
     // (sin dirección), que empieza por el primer título del manual.
-    const QString vuelco = m_base.filePath(QStringLiteral("vuelco.txt"));
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    ejecuta(soffice, {QStringLiteral("--norestore"), QStringLiteral("macro:///Standard.Prueba.Vuelca(\"%1\")").arg(vuelco)},
-            entorno(), 120);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(vuelco), 30000);
-    QFile f(vuelco);
-    QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lineas.size(), 3);
-    QCOMPARE(lineas[0], QStringLiteral("URL="));
-    QCOMPARE(lineas[2], QStringLiteral("PRIMERO=") + primerTitulo);
+    QCOMPARE(documentosAbiertos(), QStringList({QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo}));
+
+    // Otra vez, con ese LibreOffice ya abierto: el manual se abre en él, en un
+    // documento nuevo más, y la copia tampoco se queda.
+    const Salida otra = ejecuta(QStringLiteral(AYUDANTE_MANUAL),
+                                {carpetaPrograma + QStringLiteral("/Manual de Usuario.doc")}, entorno(), 120);
+    QCOMPARE(otra.codigo, 0);
+    QCOMPARE(copiasQueQuedan(), QStringList{});
+    QCOMPARE(documentosAbiertos(), QStringList({QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo,
+                                                QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo}));
 
     // Ningún LibreOffice de la prueba sigue sin ventana.
     const QSet<qint64> conVentana = procesosConVentanaDeWriter();
