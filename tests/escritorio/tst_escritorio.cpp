@@ -182,7 +182,7 @@ QStringList tst_escritorio::documentosAbiertos()
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     ejecuta(soffice, {QStringLiteral("--norestore"), QStringLiteral("macro:///Standard.Prueba.Vuelca(\"%1\")").arg(vuelco)},
             entorno(), 120);
-    QDeadlineTimer limite(30000);
+    QDeadlineTimer limite(120000);
     while (!QFileInfo::exists(vuelco) && !limite.hasExpired())
         QTest::qWait(100);
     QFile f(vuelco);
@@ -250,7 +250,7 @@ void tst_escritorio::muestraElManualEnUnaVentana()
     // El programa acaba nada más pedir el manual, antes de que LibreOffice lo
     // haya leído: al acabar espera a que lo lea y entonces borra su copia.
     const Salida s = ejecuta(QStringLiteral(AYUDANTE_MANUAL),
-                             {carpetaPrograma + QStringLiteral("/Manual de Usuario.doc")}, entorno(), 120);
+                             {carpetaPrograma + QStringLiteral("/Manual de Usuario.doc")}, entorno(), 240);
     QCOMPARE(s.codigo, 0);
     QCOMPARE(s.texto, QString());
     QCOMPARE(copiasQueQuedan(), QStringList{});
@@ -272,7 +272,7 @@ void tst_escritorio::muestraElManualEnUnaVentana()
     // Otra vez, con ese LibreOffice ya abierto: el manual se abre en él, en un
     // documento nuevo más, y la copia tampoco se queda.
     const Salida otra = ejecuta(QStringLiteral(AYUDANTE_MANUAL),
-                                {carpetaPrograma + QStringLiteral("/Manual de Usuario.doc")}, entorno(), 120);
+                                {carpetaPrograma + QStringLiteral("/Manual de Usuario.doc")}, entorno(), 240);
     QCOMPARE(otra.codigo, 0);
     QCOMPARE(copiasQueQuedan(), QStringList{});
     QCOMPARE(documentosAbiertos(), QStringList({QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo,

@@ -27,8 +27,10 @@ public:
     // se arrancaron sin ventana.
     static void recoge(std::chrono::milliseconds espera = esperaAlTerminar);
 
-    // Lo que un LibreOffice recién arrancado puede tardar en leer el documento.
-    static constexpr std::chrono::milliseconds esperaAlTerminar{30000};
+    // Lo que un LibreOffice recién arrancado puede tardar en leer el documento
+    // con el equipo muy cargado (su primer arranque crea el perfil). Solo se
+    // espera si el programa acaba antes de que lo haya leído.
+    static constexpr std::chrono::milliseconds esperaAlTerminar{120000};
 };
 
 } // namespace plataforma::procesador
