@@ -5,12 +5,12 @@ PAQUETES_PROGRAMA=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libpugixml-dev libzip-dev libbenchmark-dev
   fonts-dejavu-core
-  libreoffice-writer-nogui python3-uno cups-client libcups2-dev
+  libreoffice-writer libreoffice-gtk3 python3-uno cups-client libcups2-dev
 )
 # Además, para las pruebas.
 PAQUETES_PRUEBAS=(
   libzxing-dev zxing-cpp-tools poppler-utils xvfb xauth libzint-dev
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf x11-utils
 )
 
 # Instala con apt-get los paquetes que falten.

@@ -106,7 +106,13 @@ void Aplicacion::muestra(detalle::EstadoDocumento& d)
 {
     // El procesador de escritorio abre una copia: el documento de aquí
     // sigue siendo nuestro.
-    servicioProcesador()->muestra(copiaTemporal(d));
+    const QString copia = copiaTemporal(d);
+    try {
+        servicioProcesador()->muestra(copia);
+    } catch (...) {
+        QDir(QFileInfo(copia).absolutePath()).removeRecursively();
+        throw;
+    }
     d.mostrado = true;
 }
 

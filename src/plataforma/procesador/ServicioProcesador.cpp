@@ -1,6 +1,7 @@
 #include "ServicioProcesador.h"
 
 #include "ErroresProcesador.h"
+#include "EscritorioLibreOffice.h"
 #include "ImpresoraCups.h"
 #include "conversor_py.h"
 
@@ -584,9 +585,8 @@ void ServicioLibreOffice::imprime(const QString& documento, const QString& titul
 
 void ServicioLibreOffice::muestra(const QString& documento)
 {
-    const QString programa = soffice();
-    if (programa.isEmpty() || !QProcess::startDetached(programa, {QStringLiteral("--norestore"), documento}))
-        throw errorProcesador(Err::NoSePuedeIniciar);
+    // Nunca con el LibreOffice de las impresiones: este es del usuario.
+    EscritorioLibreOffice::abre(soffice(), documento);
 }
 
 // --- simulado -------------------------------------------------------------------------

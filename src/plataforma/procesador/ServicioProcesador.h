@@ -32,7 +32,9 @@ public:
     // Adelanta en segundo plano lo que tarda la primera impresión (arrancar el
     // procesador), sin esperar a que acabe; nunca falla.
     virtual void prepara() {}
-    // Abre el documento en el procesador de escritorio, sin esperar.
+    // Abre en el procesador de escritorio, sin esperar, un documento nuevo
+    // basado en el dado: una copia en una carpeta temporal propia, que pasa a
+    // cargo del servicio (que la borra cuando ya no le hace falta).
     virtual void muestra(const QString& documento) = 0;
 };
 
