@@ -7,6 +7,7 @@
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -113,27 +114,60 @@ QString DescifraFichero(const QString& carpeta, const QString& nombre)
     return Descifra(carpeta, nombre, descifrado);
 }
 
-void LeeLineasCatalogo(const QString& nombre, const std::function<void(const QString&)>& porLinea)
+namespace {
+
+// Las líneas que da ParteLineas.
+qsizetype CuentaLineas(QByteArrayView datos)
 {
-    // Lo descifrado es lo que queda en "temp.tmp": no hace falta volver a leerlo.
+    qsizetype lineas = std::count(datos.begin(), datos.end(), '\r');
+    if (datos.endsWith('\r') || datos.endsWith("\r\n") || datos.isEmpty())
+        return lineas;
+    return lineas + 1;
+}
+
+// Descifra el catálogo y devuelve las líneas que ha dejado en "temp.tmp":
+// no hace falta volver a leerlas.
+QByteArray LeeDescifrado(const QString& nombre)
+{
     QByteArray texto;
     const QString descifrado = Descifra(strRutaFicheros, nombre, texto);
     // Tras un descifrado fallido se abre la carpeta misma, y eso falla.
     if (descifrado.isEmpty())
         texto = LeeFicheroEntero(strRutaFicheros + descifrado);
+    return texto;
+}
+
+} // namespace
+
+void LeeLineasCatalogo(const QString& nombre, const std::function<void(qsizetype lineas)>& alEmpezar,
+                       const std::function<void(QStringView)>& porLinea)
+{
+    const QByteArray texto = LeeDescifrado(nombre);
+    if (alEmpezar)
+        alEmpezar(CuentaLineas(texto));
     ParteLineas(texto, [&](QByteArrayView linea) { porLinea(DesdeAnsi(linea)); });
 }
 
-QString Columna(const QString& linea, int inicio, int longitud)
+void LeeLineasCatalogo(const QString& nombre, const std::function<void(const QString&)>& porLinea)
 {
-    QStringView columna = QStringView(linea).mid(inicio - 1, longitud);
+    ParteLineas(LeeDescifrado(nombre), [&](QByteArrayView linea) { porLinea(DesdeAnsi(linea)); });
+}
+
+QStringView VistaColumna(QStringView linea, int inicio, int longitud)
+{
+    QStringView columna = linea.mid(inicio - 1, longitud);
     qsizetype desde = 0;
     qsizetype hasta = columna.size();
     while (desde < hasta && columna[desde] == u' ')
         ++desde;
     while (hasta > desde && columna[hasta - 1] == u' ')
         --hasta;
-    return columna.mid(desde, hasta - desde).toString();
+    return columna.mid(desde, hasta - desde);
+}
+
+QString Columna(const QString& linea, int inicio, int longitud)
+{
+    return VistaColumna(linea, inicio, longitud).toString();
 }
 
 QString LeeFicheroTexto(const QString& nombre)

@@ -609,6 +609,24 @@ void Recordset::SetValor(int indice, const QVariant& valor)
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
 }
 
+void Recordset::SetTexto(int indice, QStringView texto)
+{
+    exigeAbierto();
+    const int c = campoDe(indice);
+    const Columna& col = m_datos->campos[c];
+    if (col.tipo != TipoCampo::Texto) {
+        SetValor(c, texto.toString());
+        return;
+    }
+    const int fila = filaGuardadaActual();
+    if (texto.size() > col.tamano)
+        throw textoLargo(col);
+    m_datos->guardaTexto(c, fila, detalle::TablaTextos::global().id(texto));
+    if (m_conectado)
+        emit valorCambiado(m_vista->pos, c);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
+}
+
 void Recordset::CopiaValor(int campo, const Recordset& origen, int fila, int campoOrigen)
 {
     exigeAbierto();

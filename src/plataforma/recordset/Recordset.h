@@ -116,6 +116,10 @@ public:
     // instrucciones por celda en lugar de tocar cada texto. Mismas reglas y
     // errores que SetValor.
     void CopiaValor(int campo, const Recordset& origen, int fila, int campoOrigen);
+    // SetValor(indice, texto) con un texto que nunca es Null (vacío es ""),
+    // sin construir QString ni QVariant cuando el texto ya está guardado: así
+    // se leen las celdas de los catálogos. Mismas reglas y errores que SetValor.
+    void SetTexto(int indice, QStringView texto);
 
     // --- filtro, orden, búsqueda, clon ------------------------------------
     // Vacío (o solo blancos) o "0" quita el filtro. Tras filtrar, la fila
