@@ -161,6 +161,7 @@ BENCHMARK(AbreFormulario)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
+    Programa::PreparaMemoria();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     plataforma::procesador::instalaServicioProcesador(

@@ -40,8 +40,9 @@ void ParteLineas(QByteArrayView datos, const std::function<void(QByteArrayView)>
 
 namespace {
 
-// DesplazaBytes sobre n bytes seguidos.
-void Desplaza(char* bytes, qsizetype n, qint16 desplazamiento)
+// DesplazaBytes sobre n bytes seguidos, byte a byte: da el error del primero
+// que se sale.
+void DesplazaUnoAUno(char* bytes, qsizetype n, qint16 desplazamiento)
 {
     for (char* c = bytes; c != bytes + n; ++c) {
         const int suma = static_cast<unsigned char>(*c) + desplazamiento;
@@ -51,6 +52,29 @@ void Desplaza(char* bytes, qsizetype n, qint16 desplazamiento)
             throw ErrorPrograma(NumError::ArgumentoNoValido);
         *c = static_cast<char>(suma);
     }
+}
+
+// Lo mismo, de una pasada sin saltos que el compilador hace por bloques: si
+// el menor y el mayor byte caben desplazados en 0..255, caben todos. Si no, se
+// repite byte a byte sobre lo original para dar el error que toca.
+void Desplaza(char* bytes, qsizetype n, qint16 desplazamiento)
+{
+    auto* const b = reinterpret_cast<unsigned char*>(bytes);
+    unsigned char menor = 255;
+    unsigned char mayor = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        menor = std::min(menor, b[i]);
+        mayor = std::max(mayor, b[i]);
+    }
+    if (n == 0)
+        return;
+    if (menor + desplazamiento < 0 || mayor + desplazamiento > 255) {
+        DesplazaUnoAUno(bytes, n, desplazamiento);
+        return;
+    }
+    const auto suma = static_cast<unsigned char>(desplazamiento);
+    for (qsizetype i = 0; i < n; ++i)
+        b[i] = static_cast<unsigned char>(b[i] + suma);
 }
 
 // DescifraFichero, que deja además en descifrado las líneas descifradas.
@@ -119,7 +143,13 @@ namespace {
 // Las líneas que da ParteLineas.
 qsizetype CuentaLineas(QByteArrayView datos)
 {
-    qsizetype lineas = std::count(datos.begin(), datos.end(), '\r');
+    qsizetype lineas = 0;
+    const char* p = datos.data();
+    const char* const fin = p + datos.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(fin - p))))) {
+        ++lineas;
+        ++p;
+    }
     if (datos.endsWith('\r') || datos.endsWith("\r\n") || datos.isEmpty())
         return lineas;
     return lineas + 1;

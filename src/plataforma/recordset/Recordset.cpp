@@ -823,8 +823,10 @@ void Recordset::AnadeFilaDeTextos(std::span<const int> campos, std::span<const q
     const auto& tabla = detalle::TablaTextos::global();
     if (campos.size() != numeros.size())
         throw ErrorPrograma(NumError::ArgumentoNoValido);
+    const int numCampos = NumCampos();
     for (size_t i = 0; i < campos.size(); ++i) {
-        campoDe(campos[i]);
+        if (campos[i] < 0 || campos[i] >= numCampos)
+            campoDe(campos[i]); // da el error
         if (!tabla.existe(numeros[i]))
             throw ErrorPrograma(NumError::ArgumentoNoValido);
     }
@@ -846,7 +848,11 @@ void Recordset::AnadeFilaDeTextos(std::span<const int> campos, std::span<const q
         }
         if (tabla.longitud(numero) > col.tamano)
             throw textoLargo(col);
-        m_datos->guardaTexto(c, fila, numero);
+        // La fila es nueva y sin índice no hay nada más que mantener.
+        if (col.indice)
+            m_datos->guardaTexto(c, fila, numero);
+        else
+            m_datos->campos[c].textos[fila] = numero;
     }
 }
 
