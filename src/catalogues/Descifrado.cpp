@@ -54,27 +54,35 @@ void DesplazaUnoAUno(char* bytes, qsizetype n, qint16 desplazamiento)
     }
 }
 
-// Lo mismo, de una pasada sin saltos que el compilador hace por bloques: si
-// el menor y el mayor byte caben desplazados en 0..255, caben todos. Si no, se
-// repite byte a byte sobre lo original para dar el error que toca.
-void Desplaza(char* bytes, qsizetype n, qint16 desplazamiento)
+// Si todos los bytes, desplazados, caben en 0..255. Los bucles de aquí y de
+// Suma no tienen saltos: el compilador los hace por bloques de bytes.
+bool CabenDesplazados(QByteArrayView bytes, qint16 desplazamiento)
 {
-    auto* const b = reinterpret_cast<unsigned char*>(bytes);
+    const auto* const b = reinterpret_cast<const unsigned char*>(bytes.data());
     unsigned char menor = 255;
     unsigned char mayor = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
         menor = std::min(menor, b[i]);
         mayor = std::max(mayor, b[i]);
     }
-    if (n == 0)
-        return;
-    if (menor + desplazamiento < 0 || mayor + desplazamiento > 255) {
-        DesplazaUnoAUno(bytes, n, desplazamiento);
-        return;
-    }
+    return bytes.isEmpty() || (menor + desplazamiento >= 0 && mayor + desplazamiento <= 255);
+}
+
+// DesplazaBytes sobre bytes que se sabe que caben desplazados.
+void Suma(char* bytes, qsizetype n, qint16 desplazamiento)
+{
+    auto* const b = reinterpret_cast<unsigned char*>(bytes);
     const auto suma = static_cast<unsigned char>(desplazamiento);
     for (qsizetype i = 0; i < n; ++i)
         b[i] = static_cast<unsigned char>(b[i] + suma);
+}
+
+void Desplaza(char* bytes, qsizetype n, qint16 desplazamiento)
+{
+    if (CabenDesplazados(QByteArrayView(bytes, n), desplazamiento))
+        Suma(bytes, n, desplazamiento);
+    else
+        DesplazaUnoAUno(bytes, n, desplazamiento);
 }
 
 // DescifraFichero, que deja además en descifrado las líneas descifradas.
@@ -89,12 +97,18 @@ QString Descifra(const QString& carpeta, const QString& nombre, QByteArray& desc
         // camino. Lo que más crece: una línea de n bytes con CR solo (n + 1)
         // sale con n + 2, y la última sin fin de línea, con dos bytes más.
         descifrado.resize(cifrado.size() + cifrado.size() / 2 + 2);
+        // Si ningún byte del fichero (fines de línea incluidos) se sale al
+        // desplazarlo, ninguna línea da error: se suma sin mirar byte a byte.
+        const bool cabenTodos = CabenDesplazados(cifrado, kDesplazamiento);
         ParteLineas(cifrado, [&](QByteArrayView linea) {
             if (linea.isEmpty())
                 return;
             char* destino = descifrado.data() + hecho;
             std::memcpy(destino, linea.data(), static_cast<size_t>(linea.size()));
-            Desplaza(destino, linea.size(), kDesplazamiento);
+            if (cabenTodos)
+                Suma(destino, linea.size(), kDesplazamiento);
+            else
+                DesplazaUnoAUno(destino, linea.size(), kDesplazamiento);
             std::memcpy(destino + linea.size(), kFinLinea, 2);
             hecho += linea.size() + 2;
         });
