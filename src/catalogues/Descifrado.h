@@ -32,9 +32,9 @@ QString OemAAnsi(const QString& texto);
 // Bucle de lectura de los catálogos: descifra el fichero y pasa cada línea de
 // "temp.tmp", ya como texto ANSI, a porLinea.
 void LeeLineasCatalogo(const QString& nombre, const std::function<void(const QString&)>& porLinea);
-// El mismo bucle sin hacer un QString por línea: cada línea es una vista que
-// vale durante la llamada. Antes de la primera, alEmpezar recibe cuántas
-// líneas vienen, para que quien las guarda pida la memoria de una vez.
+// El mismo bucle, con cada línea como una vista que vale durante la llamada:
+// sus columnas se toman sin copiarlas. Antes de la primera, alEmpezar recibe
+// cuántas líneas vienen, para que quien las guarda pida la memoria de una vez.
 void LeeLineasCatalogo(const QString& nombre, const std::function<void(qsizetype lineas)>& alEmpezar,
                        const std::function<void(QStringView)>& porLinea);
 
