@@ -6,13 +6,15 @@
 // El programa carga una sola vez, recién arrancado: BM_PrimeraCarga mide esa
 // carga en un proceso nuevo cada vez (este mismo ejecutable con
 // --una-carga CARPETA), sin la memoria ni las tablas que deja una carga
-// anterior. Meta: menos de 250 ms en la grande, creciendo no más que en
-// línea con los enlaces. Las demás repiten la carga dentro del proceso.
+// anterior, y con la memoria preparada como la prepara el programa. Meta:
+// menos de 250 ms en la grande, creciendo no más que en línea con los
+// enlaces. Las demás repiten la carga dentro del proceso.
 
 #include "GeneradorCatalogos.h"
 
 #include "catalogues/CargaCatalogos.h"
 #include "catalogues/ModCargaFicheros.h"
+#include "catalogues/Programa.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -143,6 +145,7 @@ BENCHMARK(BM_DescifraCatalogoVacantes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    Programa::PreparaMemoria();
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--una-carga") == 0)
         return CargaUnaVez(QString::fromLocal8Bit(argv[2]));

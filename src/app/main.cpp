@@ -4,6 +4,7 @@
 #include "plataforma/nucleo/MsgBox.h"
 #include "general/IconoPrograma.h"
 #include "app/Main.h"
+#include "catalogues/Programa.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     // Un límite de tamaño de fichero del proceso es como un disco lleno: la
     // escritura falla y se avisa, en vez de matar el programa.
     std::signal(SIGXFSZ, SIG_IGN);
+    Programa::PreparaMemoria();
 
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(plataforma::TituloAplicacion);

@@ -40,16 +40,20 @@ void Crea(RecordsetPtr& rs, std::initializer_list<Campo> campos)
     Crea(rs, std::span<const Campo>(campos.begin(), campos.size()));
 }
 
-// Una fila por línea de "temp.tmp", también la última y las cortas.
+// Una fila por línea de "temp.tmp", también la última y las cortas. Las
+// filas se reservan de una vez: los catálogos de plazas y sus enlaces tienen
+// decenas de miles.
 template <class F>
 void Lee(const QString& nombre, const RecordsetPtr& rs, F&& llenaFila)
 {
     Recordset& destino = Rs(rs);
-    LeeLineasCatalogo(nombre, [&](const QString& linea) {
-        destino.AddNew();
-        llenaFila(linea, destino);
-        destino.Update();
-    });
+    LeeLineasCatalogo(
+        nombre, [&](qsizetype lineas) { destino.Reserva(static_cast<int>(lineas)); },
+        [&](QStringView linea) {
+            destino.AddNew();
+            llenaFila(linea, destino);
+            destino.Update();
+        });
 }
 
 void CreaRSLocalidades(RecordsetPtr& rs)
@@ -141,95 +145,95 @@ void CreaRSDocumentos(RecordsetPtr& rs)
 
 void LeeProvincias(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, Columna(l, 1, 2));
-        r.SetValor(1, Columna(l, 3, 20));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetTexto(0, VistaColumna(l, 1, 2));
+        r.SetTexto(1, VistaColumna(l, 3, 20));
     });
 }
 
 void LeeLocalidades(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, RellenaCampo(Columna(l, 1, 5), 7, false, QStringLiteral("0")));
-        r.SetValor(1, Columna(l, 6, 60));
-        r.SetValor(2, Columna(l, 1, 2));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetValor(0, RellenaCampo(VistaColumna(l, 1, 5).toString(), 7, false, QStringLiteral("0")));
+        r.SetTexto(1, VistaColumna(l, 6, 60));
+        r.SetTexto(2, VistaColumna(l, 1, 2));
     });
     Rs(rs).SetSort(QStringLiteral(" Localidad ASC "));
 }
 
 void LeeCuerpos(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, Columna(l, 3, 5));
-        r.SetValor(1, Columna(l, 8, 100));
-        r.SetValor(2, Columna(l, 1, 2));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetTexto(0, VistaColumna(l, 3, 5));
+        r.SetTexto(1, VistaColumna(l, 8, 100));
+        r.SetTexto(2, VistaColumna(l, 1, 2));
     });
 }
 
 void LeeGrupos(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) { r.SetValor(0, Columna(l, 1, 2)); });
+    Lee(nombre, rs, [](QStringView l, Recordset& r) { r.SetTexto(0, VistaColumna(l, 1, 2)); });
 }
 
 void LeeConsejerias(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, Columna(l, 1, 2));
-        r.SetValor(1, Columna(l, 3, 50));
-        r.SetValor(2, Columna(l, 53, 8));
-        r.SetValor(3, Columna(l, 61, 2));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetTexto(0, VistaColumna(l, 1, 2));
+        r.SetTexto(1, VistaColumna(l, 3, 50));
+        r.SetTexto(2, VistaColumna(l, 53, 8));
+        r.SetTexto(3, VistaColumna(l, 61, 2));
     });
 }
 
 void LeePlazasCuerpo(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, Columna(l, 1, 5));
-        r.SetValor(1, Columna(l, 8, 5));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetTexto(0, VistaColumna(l, 1, 5));
+        r.SetTexto(1, VistaColumna(l, 8, 5));
     });
 }
 
 void LeeZonas(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, Columna(l, 3, 2));
-        r.SetValor(1, OemAAnsi(Columna(l, 5, 50)));
-        r.SetValor(2, Columna(l, 1, 2));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetTexto(0, VistaColumna(l, 3, 2));
+        r.SetValor(1, OemAAnsi(VistaColumna(l, 5, 50).toString()));
+        r.SetTexto(2, VistaColumna(l, 1, 2));
     });
 }
 
 void LeeAreas(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, Columna(l, 1, 8));
-        r.SetValor(1, Columna(l, 9, 50));
-        r.SetValor(2, Columna(l, 59, 2));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetTexto(0, VistaColumna(l, 1, 8));
+        r.SetTexto(1, VistaColumna(l, 9, 50));
+        r.SetTexto(2, VistaColumna(l, 59, 2));
     });
 }
 
 void LeeSituaciones(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, Columna(l, 1, 2));
-        r.SetValor(2, Columna(l, 3, 1));
-        r.SetValor(1, Columna(l, 4, 60));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetTexto(0, VistaColumna(l, 1, 2));
+        r.SetTexto(2, VistaColumna(l, 3, 1));
+        r.SetTexto(1, VistaColumna(l, 4, 60));
     });
 }
 
 void LeeInstituciones(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, Columna(l, 1, 2));
-        r.SetValor(1, Columna(l, 3, 7));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetTexto(0, VistaColumna(l, 1, 2));
+        r.SetTexto(1, VistaColumna(l, 3, 7));
     });
 }
 
 void LeeAreasPref(const QString& nombre, const RecordsetPtr& rs)
 {
-    Lee(nombre, rs, [](const QString& l, Recordset& r) {
-        r.SetValor(0, Columna(l, 1, 2));
-        r.SetValor(1, Columna(l, 3, 50));
-        r.SetValor(2, Columna(l, 53, 2));
+    Lee(nombre, rs, [](QStringView l, Recordset& r) {
+        r.SetTexto(0, VistaColumna(l, 1, 2));
+        r.SetTexto(1, VistaColumna(l, 3, 50));
+        r.SetTexto(2, VistaColumna(l, 53, 2));
     });
 }
 
@@ -243,17 +247,18 @@ void LeeCatalogoPlazas(const QString& nombre, const RecordsetPtr& rs)
     };
     QHash<QString, AreaLeida> areasLeidas;
     const auto error = Intenta([&] {
-        Lee(nombre, rs, [&](const QString& l, Recordset& r) {
-            r.SetValor(0, Columna(l, 1, 5));
-            r.SetValor(1, Columna(l, 6, 50));
-            r.SetValor(2, Columna(l, 56, 50));
-            r.SetValor(3, Columna(l, 106, 53));
-            r.SetValor(4, Columna(l, 159, 2));
-            r.SetValor(5, Columna(l, 161, 7));
-            r.SetValor(6, Columna(l, 161, 2));
-            const QString codArea = Columna(l, 168, 8);
-            r.SetValor(7, codArea);
-            r.SetValor(8, Columna(l, 176, 8));
+        Lee(nombre, rs, [&](QStringView l, Recordset& r) {
+            r.SetTexto(0, VistaColumna(l, 1, 5));
+            r.SetTexto(1, VistaColumna(l, 6, 50));
+            r.SetTexto(2, VistaColumna(l, 56, 50));
+            r.SetTexto(3, VistaColumna(l, 106, 53));
+            r.SetTexto(4, VistaColumna(l, 159, 2));
+            r.SetTexto(5, VistaColumna(l, 161, 7));
+            r.SetTexto(6, VistaColumna(l, 161, 2));
+            const QStringView vistaArea = VistaColumna(l, 168, 8);
+            r.SetTexto(7, vistaArea);
+            const QString codArea = vistaArea.toString();
+            r.SetTexto(8, VistaColumna(l, 176, 8));
 
             // Nombre del área: la primera fila del catálogo de áreas con ese código.
             Recordset& areas = Rs(rsAreas);

@@ -32,10 +32,17 @@ QString OemAAnsi(const QString& texto);
 // Bucle de lectura de los catálogos: descifra el fichero y pasa cada línea de
 // "temp.tmp", ya como texto ANSI, a porLinea.
 void LeeLineasCatalogo(const QString& nombre, const std::function<void(const QString&)>& porLinea);
+// El mismo bucle, con cada línea como una vista que vale durante la llamada:
+// sus columnas se toman sin copiarlas. Antes de la primera, alEmpezar recibe
+// cuántas líneas vienen, para que quien las guarda pida la memoria de una vez.
+void LeeLineasCatalogo(const QString& nombre, const std::function<void(qsizetype lineas)>& alEmpezar,
+                       const std::function<void(QStringView)>& porLinea);
 
 // Columna de posición fija (desde 1), sin los espacios de los extremos. Una
 // línea que acaba antes da lo que haya, o nada.
 QString Columna(const QString& linea, int inicio, int longitud);
+// La misma columna, como vista sobre la línea.
+QStringView VistaColumna(QStringView linea, int inicio, int longitud);
 
 // Parte un texto en líneas acabadas en CR o en CR LF; la última puede no
 // llevarlo. Un LF suelto es un carácter más de la línea.

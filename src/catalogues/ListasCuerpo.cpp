@@ -218,22 +218,24 @@ void Copia(const std::vector<quint32>& codigos, Recordset& destino, PlazasLeidas
     } catch (...) {
         fallo = std::current_exception();
     }
-    destino.Reserva(static_cast<int>(std::count_if(halladas.begin(), halladas.end(), [](int f) { return f >= 0; })));
-
     // Las plazas están salteadas por el catálogo: se pide a la memoria la de
-    // unas cuantas filas más allá mientras se copia esta.
+    // unas cuantas filas más allá mientras se copia esta. Las filas se
+    // añaden todas de una vez.
     constexpr size_t kAdelanto = 8;
-    std::array<quint32, 1 + kCopiados.size()> fila{};
+    constexpr size_t kPorFila = 1 + kCopiados.size();
+    std::vector<quint32> filas;
+    filas.reserve(halladas.size() * kPorFila);
     for (size_t i = 0; i < halladas.size(); ++i) {
         if (i + kAdelanto < halladas.size() && halladas[i + kAdelanto] >= 0)
             __builtin_prefetch(plazas.Textos(halladas[i + kAdelanto]));
         if (halladas[i] < 0)
             continue;
-        fila[0] = codigos[i];
+        filas.push_back(codigos[i]);
         const quint32* textos = plazas.Textos(halladas[i]);
-        std::copy(textos, textos + kCopiados.size(), fila.begin() + 1);
-        destino.AnadeFilaDeTextos(campos, fila);
+        filas.insert(filas.end(), textos, textos + kCopiados.size());
     }
+    if (!filas.empty())
+        destino.AnadeFilasDeTextos(campos, filas);
     if (fallo)
         std::rethrow_exception(fallo);
 }

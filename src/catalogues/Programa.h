@@ -10,6 +10,11 @@ QString Carpeta();
 // Una cadena vacía repone la carpeta del ejecutable.
 void FijaCarpeta(const QString& carpeta);
 
+// Ajusta la memoria del proceso a lo que hace el arranque: la carga de los
+// catálogos pide y suelta búferes de varios MB y llena decenas de MB de filas
+// y textos que duran toda la ejecución. Se llama una vez, al empezar main.
+void PreparaMemoria();
+
 constexpr int kVersionMayor = 1;
 constexpr int kVersionMenor = 2;
 constexpr int kVersionRevision = 2;

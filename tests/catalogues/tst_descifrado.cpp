@@ -26,6 +26,15 @@ private slots:
         QTest::newRow("pasa de 255") << QByteArray("a\xf5") << 11 << QByteArray() << 5;
         QTest::newRow("por debajo de 0") << QByteArray("\x05") << -6 << QByteArray() << 5;
         QTest::newRow("desborda 16 bits") << QByteArray("\x01") << 32767 << QByteArray() << 6;
+        // Una línea larga se desplaza por bloques: el resultado y el error son
+        // los mismos donde quiera que esté el byte que se sale.
+        const QByteArray larga = QByteArray("0123456789abcdefghijklmnopqrstuvwxyz").repeated(3);
+        QByteArray bajada = larga;
+        for (char& c : bajada)
+            c = static_cast<char>(c - 32);
+        QTest::newRow("línea larga") << larga << -32 << bajada << 0;
+        QTest::newRow("línea larga que pasa de 255") << larga + "\xf5" + larga << 11 << QByteArray() << 5;
+        QTest::newRow("línea larga bajo 0") << larga + " " + larga << -33 << QByteArray() << 5;
     }
 
     void descifraLinea()
@@ -116,6 +125,22 @@ private slots:
         QStringList leidas;
         LeeLineasCatalogo(QStringLiteral("F0001.enc"), [&](const QString& l) { leidas.append(l); });
         QCOMPARE(leidas, (QStringList{QStringLiteral("71Valdoria"), QStringLiteral("7")}));
+
+        // Por vistas, avisando antes de cuántas líneas vienen.
+        QStringList vistas;
+        qsizetype avisadas = -1;
+        LeeLineasCatalogo(
+            QStringLiteral("F0001.enc"), [&](qsizetype lineas) { avisadas = lineas; },
+            [&](QStringView l) {
+                QCOMPARE(avisadas, 2);
+                vistas.append(l.toString());
+            });
+        QCOMPARE(vistas, leidas);
+
+        carpeta.escribe(QStringLiteral("F0001.enc"), QByteArray());
+        LeeLineasCatalogo(
+            QStringLiteral("F0001.enc"), [&](qsizetype lineas) { avisadas = lineas; }, [&](QStringView) { QFAIL("sin líneas"); });
+        QCOMPARE(avisadas, 0);
     }
 
     void columna_data()

@@ -125,6 +125,29 @@ private slots:
         QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("QRS"));
     }
 
+    // Un texto por una vista: como SetValor con ese texto, nunca Null.
+    void textoDesdeUnaVista()
+    {
+        auto rs = lista({{1, "A"}});
+        QSignalSpy valor(rs.get(), &Recordset::valorCambiado);
+        auto clon = rs->Clone();
+        rs->MoveFirst();
+        const QString linea = QStringLiteral("xxABCDEFyy");
+        rs->SetTexto(2, QStringView(linea).sliced(2, 5));
+        QCOMPARE(rs->Valor("CodConvocatoria").toString(), QString("ABCDE"));
+        QCOMPARE(valor.size(), 1);
+        clon->MoveFirst();
+        QCOMPARE(clon->Valor("CodConvocatoria").toString(), QString("ABCDE"));
+        rs->SetTexto(2, QStringView());
+        QVERIFY2(!rs->Valor("CodConvocatoria").isNull(), "el texto vacío no es Null");
+        QCOMPARE(NumeroDeError([&] { rs->SetTexto(2, QStringView(linea).sliced(2, 6)); }),
+                 NumError::ErroresVariosPasos);
+        rs->SetTexto(1, u"42");
+        QCOMPARE(rs->Valor("Orden").toLongLong(), 42);
+        QCOMPARE(NumeroDeError([&] { rs->SetTexto(1, u"abc"); }), NumError::TiposNoCoinciden);
+        QCOMPARE(NumeroDeError([&] { rs->SetTexto(3, u"A"); }), NumError::ElementoNoEncontrado);
+    }
+
     void movimientos()
     {
         auto vacio = lista({});
@@ -245,6 +268,15 @@ private slots:
                  NumError::ArgumentoNoValido);
         QCOMPARE(destino->RecordCount(), 4);
 
+        // El índice de igualdad que ya tenga el campo sigue al día.
+        destino->SetFilter("Codigo='B'");
+        QCOMPARE(destino->RecordCount(), 2);
+        destino->SetFilter(QString());
+        destino->AnadeFilaDeTextos(ambos, std::vector<quint32>{codigos[0], ordenes[0]});
+        destino->SetFilter("Codigo='B'");
+        QCOMPARE(destino->RecordCount(), 3);
+        destino->SetFilter(QString());
+
         // Con quien escucha o un clon, celda a celda como SetValor.
         auto clon = destino->Clone();
         QSignalSpy valor(destino.get(), &Recordset::valorCambiado);
@@ -253,6 +285,69 @@ private slots:
         clon->MoveLast();
         QCOMPARE(clon->Valor(0).toString(), QString("B"));
         QCOMPARE(clon->Valor(1).toLongLong(), 1);
+    }
+
+    // Varias filas de una vez dan lo mismo que una a una: las filas, la fila
+    // actual y, si una falla, las añadidas hasta ella; también con un clon
+    // o un índice, que obligan a ir fila a fila.
+    void anadirVariasFilasComoUnaAUna_data()
+    {
+        QTest::addColumn<bool>("conClon");
+        QTest::addColumn<bool>("conIndice");
+        QTest::addColumn<bool>("conFallo");
+        QTest::newRow("de una vez") << false << false << false;
+        QTest::newRow("de una vez, con fallo") << false << false << true;
+        QTest::newRow("con clon") << true << false << false;
+        QTest::newRow("con índice y fallo") << false << true << true;
+    }
+
+    void anadirVariasFilasComoUnaAUna()
+    {
+        QFETCH(bool, conClon);
+        QFETCH(bool, conIndice);
+        QFETCH(bool, conFallo);
+        auto origen = lista({{1, "A"}, {2, "BB"}, {3, "C"}});
+        const std::vector<quint32> codigos = origen->NumerosDeTexto(2);
+        const std::vector<int> campos{1, 0};
+        // Codigo y Otro de tres filas; "BB" no cabe en Codigo.
+        const std::vector<quint32> numeros{codigos[0], codigos[2], conFallo ? codigos[1] : codigos[2], 0,
+                                           codigos[0], codigos[0]};
+
+        auto nuevo = [&] {
+            auto rs = Recordset::Nuevo();
+            rs->AppendCampo("Otro", TipoCampo::Texto, 5);
+            rs->AppendCampo("Codigo", TipoCampo::Texto, 1);
+            rs->AppendCampo("Vacio", TipoCampo::Texto, 1);
+            rs->Open();
+            if (conIndice) {
+                rs->SetFilter("Codigo='C'");
+                rs->SetFilter(QString());
+            }
+            return rs;
+        };
+        auto varias = nuevo();
+        auto unaAUna = nuevo();
+        const auto clon = conClon ? varias->Clone() : RecordsetPtr();
+        const int errorVarias = NumeroDeError([&] { varias->AnadeFilasDeTextos(campos, numeros); });
+        const int errorUnaAUna = NumeroDeError([&] {
+            for (size_t f = 0; f < numeros.size() / 2; ++f)
+                unaAUna->AnadeFilaDeTextos(campos, std::span(numeros).subspan(f * 2, 2));
+        });
+        QCOMPARE(errorVarias, conFallo ? NumError::ErroresVariosPasos : 0);
+        QCOMPARE(errorVarias, errorUnaAUna);
+        QCOMPARE(varias->RecordCount(), unaAUna->RecordCount());
+        for (int f = 0; f < varias->RecordCount(); ++f)
+            QCOMPARE(varias->ValoresDeFila(f), unaAUna->ValoresDeFila(f));
+        QCOMPARE(varias->FilaActual(), unaAUna->FilaActual());
+        QVERIFY(varias->Valor("Vacio").isNull());
+        varias->SetFilter("Codigo='C'");
+        QCOMPARE(varias->RecordCount(), conFallo ? 0 : 1);
+        if (clon) {
+            clon->MoveLast();
+            QCOMPARE(clon->Valor("Otro").toString(), QString("A"));
+        }
+        QCOMPARE(NumeroDeError([&] { varias->AnadeFilasDeTextos(campos, std::vector<quint32>{0}); }),
+                 NumError::ArgumentoNoValido);
     }
 
     void ordenarTextosYEnteros()

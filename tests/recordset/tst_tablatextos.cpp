@@ -37,7 +37,18 @@ private slots:
             QCOMPARE(tabla.texto(numero), texto);
             QCOMPARE(tabla.longitud(numero), texto.size());
             QCOMPARE(tabla.id(texto), numero);
+            // Por una vista, el mismo número, también en medio de otro texto.
+            const QString rodeado = QStringLiteral("<") + texto + QStringLiteral(">");
+            QCOMPARE(tabla.id(QStringView(rodeado).sliced(1, texto.size())), numero);
         }
+        // Un texto que entra por una vista se guarda sin lo que la rodea.
+        const QString linea = QStringLiteral("   Texto nuevo por una vista   ");
+        const quint32 nuevo = tabla.id(QStringView(linea).sliced(3, 25));
+        QCOMPARE(tabla.texto(nuevo), QStringLiteral("Texto nuevo por una vista"));
+        QCOMPARE(tabla.longitud(nuevo), 25);
+        QCOMPARE(tabla.id(QStringLiteral("Texto nuevo por una vista")), nuevo);
+        QCOMPARE(tabla.id(QStringView()), TablaTextos::Vacio);
+        QCOMPARE(tabla.id(QStringView(linea).sliced(0, 0)), TablaTextos::Vacio);
         QCOMPARE(tabla.id(QString()), TablaTextos::Nulo);
         QCOMPARE(tabla.id(QStringLiteral("")), TablaTextos::Vacio);
     }

@@ -609,6 +609,24 @@ void Recordset::SetValor(int indice, const QVariant& valor)
     avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
 }
 
+void Recordset::SetTexto(int indice, QStringView texto)
+{
+    exigeAbierto();
+    const int c = campoDe(indice);
+    const Columna& col = m_datos->campos[c];
+    if (col.tipo != TipoCampo::Texto) {
+        SetValor(c, texto.toString());
+        return;
+    }
+    const int fila = filaGuardadaActual();
+    if (texto.size() > col.tamano)
+        throw textoLargo(col);
+    m_datos->guardaTexto(c, fila, detalle::TablaTextos::global().id(texto));
+    if (m_conectado)
+        emit valorCambiado(m_vista->pos, c);
+    avisaOtras(*m_datos, this, [&](Recordset& otra) { otra.otroCambio(fila, c); });
+}
+
 void Recordset::CopiaValor(int campo, const Recordset& origen, int fila, int campoOrigen)
 {
     exigeAbierto();
@@ -805,8 +823,10 @@ void Recordset::AnadeFilaDeTextos(std::span<const int> campos, std::span<const q
     const auto& tabla = detalle::TablaTextos::global();
     if (campos.size() != numeros.size())
         throw ErrorPrograma(NumError::ArgumentoNoValido);
+    const int numCampos = NumCampos();
     for (size_t i = 0; i < campos.size(); ++i) {
-        campoDe(campos[i]);
+        if (campos[i] < 0 || campos[i] >= numCampos)
+            campoDe(campos[i]); // da el error
         if (!tabla.existe(numeros[i]))
             throw ErrorPrograma(NumError::ArgumentoNoValido);
     }
@@ -828,8 +848,60 @@ void Recordset::AnadeFilaDeTextos(std::span<const int> campos, std::span<const q
         }
         if (tabla.longitud(numero) > col.tamano)
             throw textoLargo(col);
-        m_datos->guardaTexto(c, fila, numero);
+        // La fila es nueva y sin índice no hay nada más que mantener.
+        if (col.indice)
+            m_datos->guardaTexto(c, fila, numero);
+        else
+            m_datos->campos[c].textos[fila] = numero;
     }
+}
+
+void Recordset::AnadeFilasDeTextos(std::span<const int> campos, std::span<const quint32> numeros)
+{
+    exigeAbierto();
+    const size_t n = campos.size();
+    if (n == 0 || numeros.size() % n != 0)
+        throw ErrorPrograma(NumError::ArgumentoNoValido);
+    const size_t filas = numeros.size() / n;
+
+    // Fila a fila, si alguien ve cada paso o si algún campo no es un texto
+    // sin índice (el índice o la conversión piden el camino de SetValor).
+    const int numCampos = NumCampos();
+    bool directo = !m_conectado && m_datos->vistas.size() == 1;
+    for (size_t i = 0; i < n && directo; ++i) {
+        directo = campos[i] >= 0 && campos[i] < numCampos && m_datos->campos[campos[i]].tipo == TipoCampo::Texto
+                  && !m_datos->campos[campos[i]].indice;
+    }
+    aseguraAlDia();
+    const auto& tabla = detalle::TablaTextos::global();
+    Vista& v = *m_vista;
+    size_t f = 0;
+    if (directo) {
+        Reserva(static_cast<int>(filas));
+        for (; f < filas; ++f) {
+            const quint32* fila = numeros.data() + f * n;
+            // La que daría un error se añade por el camino de siempre.
+            bool valida = true;
+            for (size_t i = 0; i < n && valida; ++i)
+                valida = tabla.existe(fila[i]) && tabla.longitud(fila[i]) <= m_datos->campos[campos[i]].tamano;
+            if (!valida)
+                break;
+            const int nueva = m_datos->numFilas();
+            m_datos->anadeFila();
+            for (size_t i = 0; i < n; ++i)
+                m_datos->campos[campos[i]].textos[nueva] = fila[i];
+            v.filas.push_back(nueva);
+            if (v.filtro || !v.orden.empty())
+                v.propias.push_back(nueva);
+        }
+        if (f > 0) {
+            v.pos = v.tamano() - 1;
+            v.sobreBorrada = false;
+            v.filasMovidas();
+        }
+    }
+    for (; f < filas; ++f)
+        AnadeFilaDeTextos(campos, numeros.subspan(f * n, n));
 }
 
 void Recordset::Reserva(int filas)

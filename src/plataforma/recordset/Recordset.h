@@ -116,6 +116,10 @@ public:
     // instrucciones por celda en lugar de tocar cada texto. Mismas reglas y
     // errores que SetValor.
     void CopiaValor(int campo, const Recordset& origen, int fila, int campoOrigen);
+    // SetValor(indice, texto) con un texto que nunca es Null (vacío es ""),
+    // sin construir QString ni QVariant cuando el texto ya está guardado: así
+    // se leen las celdas de los catálogos. Mismas reglas y errores que SetValor.
+    void SetTexto(int indice, QStringView texto);
 
     // --- filtro, orden, búsqueda, clon ------------------------------------
     // Vacío (o solo blancos) o "0" quita el filtro. Tras filtrar, la fila
@@ -168,6 +172,11 @@ public:
     // mismas reglas, avisos y errores y en el orden de los campos. Un campo o
     // un número que no existe es un error antes de añadir la fila.
     void AnadeFilaDeTextos(std::span<const int> campos, std::span<const quint32> numeros);
+    // AnadeFilaDeTextos de varias filas seguidas: numeros lleva campos.size()
+    // números por fila. Lo mismo que llamarla fila a fila, también si una
+    // falla (las anteriores quedan añadidas), pero sin los pasos de cada
+    // AddNew cuando nadie escucha ni comparte las filas.
+    void AnadeFilasDeTextos(std::span<const int> campos, std::span<const quint32> numeros);
     // Prepara sitio para tantas filas más, que así se añaden sin volver a
     // pedir memoria. No cambia nada de lo que se ve.
     void Reserva(int filas);

@@ -36,16 +36,28 @@ quint32 TablaTextos::id(const QString& texto)
             && m_textos[*porDireccion].size() == texto.size())
             return *porDireccion;
     }
+    // Un texto sin memoria propia (datos en bruto o literales) se copia.
+    return porContenido(texto, texto.capacity() == 0 ? nullptr : &texto);
+}
+
+quint32 TablaTextos::id(QStringView texto)
+{
+    if (texto.isEmpty())
+        return Vacio;
+    compruebaHilo();
+    return porContenido(texto, nullptr);
+}
+
+quint32 TablaTextos::porContenido(QStringView texto, const QString* propio)
+{
     const quint64 enTabla = corto(texto);
     const quint32 hash = hashDe(texto, enTabla);
     const size_t casilla = casillaDe(texto, enTabla, hash);
     if (m_porContenido[casilla].id != Nulo)
         return m_porContenido[casilla].id;
-    // Un texto sin memoria propia (datos en bruto o literales) se copia.
-    const QString propio = texto.capacity() == 0 ? QString(texto.constData(), texto.size()) : texto;
     const auto nuevo = static_cast<quint32>(m_textos.size());
-    m_textos.push_back(propio);
-    m_longitudes.push_back(propio.size());
+    m_textos.push_back(propio ? *propio : texto.toString());
+    m_longitudes.push_back(texto.size());
     m_porContenido[casilla] = {enTabla, hash, nuevo};
     if (++m_ocupadas * 2 > m_porContenido.size())
         agranda();
@@ -53,7 +65,7 @@ quint32 TablaTextos::id(const QString& texto)
     return nuevo;
 }
 
-quint64 TablaTextos::corto(const QString& texto)
+quint64 TablaTextos::corto(QStringView texto)
 {
     const qsizetype n = texto.size();
     if (n > 7)
@@ -68,14 +80,14 @@ quint64 TablaTextos::corto(const QString& texto)
     return valor;
 }
 
-quint32 TablaTextos::hashDe(const QString& texto, quint64 corto)
+quint32 TablaTextos::hashDe(QStringView texto, quint64 corto)
 {
     if (corto != 0)
         return static_cast<quint32>((corto * 0x9E3779B97F4A7C15ull) >> 32);
-    return static_cast<quint32>(qHash(QStringView(texto), 0));
+    return static_cast<quint32>(qHash(texto, 0));
 }
 
-size_t TablaTextos::casillaDe(const QString& texto, quint64 corto, quint32 hash) const
+size_t TablaTextos::casillaDe(QStringView texto, quint64 corto, quint32 hash) const
 {
     const size_t mascara = m_porContenido.size() - 1;
     for (size_t i = hash & mascara;; i = (i + 1) & mascara) {

@@ -34,6 +34,10 @@ public:
     static TablaTextos& global();
 
     quint32 id(const QString& texto);
+    // Por su contenido solamente; un texto vacío es Vacio. Solo se hace un
+    // QString cuando el texto es nuevo: así entran los catálogos, que repiten
+    // los mismos códigos y nombres en miles de líneas.
+    quint32 id(QStringView texto);
     // La referencia es estable mientras viva el programa.
     const QString& texto(quint32 id) const;
     // Si el número es de algún texto de la tabla.
@@ -58,10 +62,13 @@ private:
         quint32 id = Nulo; // Nulo: libre (Null no entra por su contenido)
     };
     // Hasta 7 caracteres Latin-1, con la longitud en el byte alto; 0 si no cabe.
-    static quint64 corto(const QString& texto);
-    static quint32 hashDe(const QString& texto, quint64 corto);
+    static quint64 corto(QStringView texto);
+    static quint32 hashDe(QStringView texto, quint64 corto);
     // La casilla del texto, o la libre donde iría.
-    size_t casillaDe(const QString& texto, quint64 corto, quint32 hash) const;
+    size_t casillaDe(QStringView texto, quint64 corto, quint32 hash) const;
+    // El número del texto no vacío por su contenido; propio es el QString que
+    // se guarda si es nuevo (nulo: se hace uno con el contenido).
+    quint32 porContenido(QStringView texto, const QString* propio);
     void agranda();
 
     std::deque<QString> m_textos;
