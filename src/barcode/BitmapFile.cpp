@@ -5,9 +5,8 @@
 #include <QFile>
 #include <QtEndian>
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <cstring>
 #include <sys/stat.h>
@@ -68,8 +67,7 @@ void writeBitmapFile(const QString& path, const TwoColourPicture& picture)
     }
     for (int y = picture.height - 1; y >= 0; --y, at += stride)
         std::memcpy(at, picture.bits + y * stride, std::size_t(stride));
-    const iovec whole{file.data(), file.size()};
-    writeFileWhole(path, {&whole, 1});
+    writeFileWhole(path, file);
 }
 
 namespace {
@@ -100,36 +98,11 @@ struct TemporaryFile {
 
 namespace {
 
-// Reserves the file's blocks before it is written, so that a full disk, a quota or a file-size
-// limit fails here and not when the system writes delayed blocks back after the rename. False
-// when the file system cannot reserve space: then only a sync can show the bytes are on disk.
-bool reserveSpace(int fd, std::size_t size)
-{
-    if (size == 0)
-        return true; // no bytes to lose
-    for (;;) {
-        if (::fallocate(fd, 0, 0, off_t(size)) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)
-            return false;
-        fail(errno);
-    }
-}
-
 // A short write is not an error by itself: go on until the last byte or a real failure.
-void writeAll(int fd, std::span<const iovec> pieces)
+void writeAll(int fd, std::span<const char> bytes)
 {
-    std::vector<iovec> left(pieces.begin(), pieces.end());
-    iovec* at = left.data();
-    iovec* const end = at + left.size();
-    for (;;) {
-        while (at != end && at->iov_len == 0)
-            ++at;
-        if (at == end)
-            return;
-        const ssize_t written = ::writev(fd, at, int(std::min<std::ptrdiff_t>(end - at, IOV_MAX)));
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -137,37 +110,36 @@ void writeAll(int fd, std::span<const iovec> pieces)
         }
         if (written == 0)
             fail(EIO);
-        std::size_t done = std::size_t(written);
-        for (; at != end && done >= at->iov_len; ++at)
-            done -= at->iov_len; // the pieces written whole
-        if (done > 0) {
-            at->iov_base = static_cast<char*>(at->iov_base) + done; // the piece written in part
-            at->iov_len -= done;
-        }
+        bytes = bytes.subspan(std::size_t(written));
+    }
+}
+
+// A name beside the target that no other export uses: the process and a count, taken with
+// O_EXCL, so a name left by a process that died with the same number is skipped.
+int createTemporary(const QByteArray& target, QByteArray& name)
+{
+    static std::atomic<unsigned> count{0};
+    for (;;) {
+        name = target + '.' + QByteArray::number(::getpid()) + '-' + QByteArray::number(count++);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
 }
 
 } // namespace
 
-void writeFileWhole(const QString& path, std::span<const iovec> pieces)
+void writeFileWhole(const QString& path, std::span<const char> bytes)
 {
     const QByteArray target = QFile::encodeName(path);
     TemporaryFile file;
     // A missing folder (ENOENT, ENOTDIR) shows here; a folder in the target's place, at the rename.
-    QByteArray pattern = target + ".XXXXXX";
-    file.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    QByteArray name;
+    file.fd = createTemporary(target, name);
     if (file.fd < 0)
         fail(errno);
-    file.path = pattern;
-    ::fchmod(file.fd, 0644);
-
-    std::size_t size = 0;
-    for (const iovec& piece : pieces)
-        size += piece.iov_len;
-    const bool reserved = reserveSpace(file.fd, size);
-    writeAll(file.fd, pieces);
-    if (!reserved && ::fsync(file.fd) != 0)
-        fail(errno);
+    file.path = name;
+    writeAll(file.fd, bytes);
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0)

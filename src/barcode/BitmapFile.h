@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <span>
-#include <sys/uio.h>
 
 namespace barvek {
 
@@ -24,15 +23,13 @@ struct TwoColourPicture {
 // back first, which every word processor and decoder reads, through writeFileWhole in one piece.
 void writeBitmapFile(const QString& path, const TwoColourPicture& picture);
 
-// Writes the pieces, one after the other, as the whole file or leaves the path as it was: the
-// bytes go to a temporary file beside the target and only once all of them are safe is it renamed
-// over the target. Safe means: the file's space was reserved on the disk before the first byte
-// was written, so that a full disk, a quota or the process's file-size limit fails here and not
-// when the system writes the file back after the rename; every write and the close succeeded.
-// Where the file system cannot reserve space, the file is synced before the close instead. On
-// failure the temporary file is removed and an AutomationError is thrown: PathNotFound for a
-// missing folder, DiskFull when the disk (or the process's file-size limit) runs out, FileAccess
-// otherwise.
-void writeFileWhole(const QString& path, std::span<const iovec> pieces);
+// Writes the bytes as the whole file or leaves the path as it was: they go to a new file beside
+// the target, which is renamed over it only once every write and the close have succeeded. The
+// file systems this runs on take the space for written bytes at the write itself, so a full
+// disk, a quota or the process's file-size limit fails there, before the rename, and never when
+// the file is written back later. On failure the new file is removed and an AutomationError is
+// thrown: PathNotFound for a missing folder, DiskFull when the disk (or the process's file-size
+// limit) runs out, FileAccess otherwise.
+void writeFileWhole(const QString& path, std::span<const char> bytes);
 
 } // namespace barvek
