@@ -1,10 +1,16 @@
 #include "Ventana.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QWidget>
 
@@ -13,6 +19,80 @@
 namespace plataforma {
 
 namespace {
+
+constexpr char kPreparado[] = "plataforma_preparado";
+
+// Estilo de una barra de menús a la que se llega con el teclado: Alt sola
+// (o F10) la activa, las flechas recorren sus elementos e Intro elige uno.
+class EstiloBarraMenu : public QProxyStyle {
+public:
+    EstiloBarraMenu()
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+    }
+    int styleHint(StyleHint sugerencia, const QStyleOption* opcion, const QWidget* widget,
+                  QStyleHintReturn* devuelto) const override
+    {
+        if (sugerencia == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(sugerencia, opcion, widget, devuelto);
+    }
+};
+
+// Una caja cuyo texto pone el programa enseña su principio, no su final (Qt
+// deja el cursor al final de lo que se pone, y la caja se desplaza hasta
+// él). Si la caja tiene el foco, lo hace al perderlo; lo que teclea el
+// usuario se queda como él lo deja.
+class PrincipioVisible : public QObject {
+public:
+    explicit PrincipioVisible(QLineEdit& caja)
+        : QObject(&caja)
+        , m_caja(caja)
+    {
+        caja.installEventFilter(this);
+        connect(&caja, &QLineEdit::textChanged, this, [this] { alCambiar(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusOut && m_pendiente) {
+            m_pendiente = false;
+            // Después de que la caja haya terminado de perder el foco.
+            QMetaObject::invokeMethod(
+                this, [this] { if (!m_caja.hasFocus()) m_caja.setCursorPosition(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void alCambiar()
+    {
+        // setText deja la caja sin modificar; lo que se teclea, modificada.
+        if (m_caja.isModified()) {
+            m_pendiente = false;
+        } else if (m_caja.hasFocus()) {
+            m_pendiente = true;
+        } else {
+            m_pendiente = false;
+            m_caja.setCursorPosition(0);
+        }
+    }
+
+    QLineEdit& m_caja;
+    bool m_pendiente = false;
+};
+
+bool esIntro(const QKeyEvent& tecla)
+{
+    return (tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter)
+        && (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool disponible(const QWidget& w)
+{
+    return w.isVisible() && w.isEnabled();
+}
 
 // Sigue a la ventana: cada vez que su contenido, su título o su letra
 // cambian, vuelve a calcular su tamaño.
@@ -31,6 +111,7 @@ public:
         }
         ventana.installEventFilter(this);
         ajusta(ventana);
+        preparaControles(ventana);
     }
 
 protected:
@@ -44,6 +125,15 @@ protected:
             if (objeto->isWidgetType())
                 ajusta(static_cast<QWidget&>(*objeto));
             break;
+        case QEvent::Show:
+            // Los controles que se crean después de preparar la ventana.
+            if (objeto->isWidgetType())
+                preparaControles(static_cast<QWidget&>(*objeto));
+            break;
+        case QEvent::KeyPress:
+            if (objeto->isWidgetType())
+                return tecla(static_cast<QWidget&>(*objeto), static_cast<QKeyEvent&>(*evento));
+            break;
         default:
             break;
         }
@@ -51,6 +141,66 @@ protected:
     }
 
 private:
+    static void preparaControles(QWidget& ventana)
+    {
+        for (QLineEdit* caja : ventana.findChildren<QLineEdit*>()) {
+            if (!caja->property(kPreparado).isValid()) {
+                caja->setProperty(kPreparado, true);
+                new PrincipioVisible(*caja);
+            }
+        }
+        for (QMenuBar* barra : ventana.findChildren<QMenuBar*>()) {
+            if (barra->property(kPreparado).isValid())
+                continue;
+            barra->setProperty(kPreparado, true);
+            if (!barra->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, barra)) {
+                auto* estilo = new EstiloBarraMenu;
+                estilo->setParent(barra);
+                barra->setStyle(estilo);
+            }
+        }
+    }
+
+    // Las teclas que ningún control de la ventana ha querido (llegan a ella
+    // subiendo desde el control que tiene el foco).
+    static bool tecla(QWidget& ventana, const QKeyEvent& evento)
+    {
+        if (evento.key() == Qt::Key_F10 && evento.modifiers() == Qt::NoModifier)
+            return activaBarraMenu(ventana);
+        if (!esIntro(evento))
+            return false;
+        // Intro en un botón lo pulsa, como la barra espaciadora.
+        auto* boton = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (boton && boton->window() == &ventana && disponible(*boton)) {
+            boton->click();
+            return true;
+        }
+        // Fuera de un botón, el botón por defecto; los diálogos ya lo hacen.
+        if (qobject_cast<QDialog*>(&ventana))
+            return false;
+        for (QPushButton* b : ventana.findChildren<QPushButton*>()) {
+            if (b->isDefault() && b->window() == &ventana && disponible(*b)) {
+                b->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // F10 hace lo mismo que pulsar y soltar Alt sola.
+    static bool activaBarraMenu(QWidget& ventana)
+    {
+        QMenuBar* barra = ventana.findChild<QMenuBar*>();
+        if (!barra || !disponible(*barra))
+            return false;
+        // La barra vigila Alt en su ventana.
+        QKeyEvent aviso(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(&ventana, &aviso);
+        QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(&ventana, &suelta);
+        return true;
+    }
+
     void ajusta(QWidget& ventana) const
     {
         const int titulo = AnchoParaTitulo(ventana.windowTitle());
@@ -113,6 +263,15 @@ void EstiloVentanas::drawControl(ControlElement elemento, const QStyleOption* op
         pintor->drawRect(copia.rect.adjusted(0, 0, -1, -1));
         pintor->restore();
     }
+}
+
+int EstiloVentanas::styleHint(StyleHint sugerencia, const QStyleOption* opcion, const QWidget* widget,
+                              QStyleHintReturn* devuelto) const
+{
+    // Alt sola lleva a la barra de menús, como en el escritorio de siempre.
+    if (sugerencia == SH_MenuBar_AltKeyNavigation)
+        return 1;
+    return QProxyStyle::styleHint(sugerencia, opcion, widget, devuelto);
 }
 
 void instalaEstiloVentanas()
