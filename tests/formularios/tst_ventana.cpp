@@ -244,18 +244,10 @@ private slots:
         QCOMPARE(porDefecto.count(), 1);
     }
 
-    // F10 o Alt sola llevan a la barra de menús; las flechas eligen el
-    // elemento e Intro lo ejecuta.
-    void tecladoHastaElMenu_data()
-    {
-        QTest::addColumn<bool>("conF10");
-        QTest::newRow("Alt") << false;
-        QTest::newRow("F10") << true;
-    }
-
+    // Alt sola lleva a la barra de menús; las flechas eligen el elemento e
+    // Intro lo ejecuta.
     void tecladoHastaElMenu()
     {
-        QFETCH(bool, conF10);
         QMainWindow ventana;
         auto* caja = new QLineEdit;
         ventana.setCentralWidget(caja);
@@ -271,13 +263,9 @@ private slots:
         caja->setFocus();
         QTRY_VERIFY(caja->hasFocus());
 
-        if (conF10) {
-            QTest::keyClick(caja, Qt::Key_F10);
-        } else {
-            QTest::keyPress(caja, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(caja, Qt::Key_Alt);
-        }
-        QCOMPARE(ventana.menuBar()->activeAction(), imprimir);
+        QTest::keyPress(caja, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(caja, Qt::Key_Alt);
+        QTRY_COMPARE(ventana.menuBar()->activeAction(), imprimir);
         QWidget* barra = QApplication::focusWidget();
         QTest::keyClick(barra, Qt::Key_Right);
         QCOMPARE(ventana.menuBar()->activeAction(), guardar);
@@ -301,6 +289,8 @@ private slots:
         const QString largo = QStringLiteral("Área de Salud Valdoria Norte");
 
         v.otro->setFocus();
+        v.caja->setText(largo);
+        QCOMPARE(v.caja->cursorPosition(), 0);
         v.caja->setText(largo);
         QCOMPARE(v.caja->cursorPosition(), 0);
 

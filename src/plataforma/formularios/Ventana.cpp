@@ -23,7 +23,7 @@ namespace {
 constexpr char kPreparado[] = "plataforma_preparado";
 
 // Estilo de una barra de menús a la que se llega con el teclado: Alt sola
-// (o F10) la activa, las flechas recorren sus elementos e Intro elige uno.
+// la activa, las flechas recorren sus elementos e Intro elige uno.
 class EstiloBarraMenu : public QProxyStyle {
 public:
     EstiloBarraMenu()
@@ -50,37 +50,28 @@ public:
         , m_caja(caja)
     {
         caja.installEventFilter(this);
-        connect(&caja, &QLineEdit::textChanged, this, [this] { alCambiar(); });
+        connect(&caja, &QLineEdit::cursorPositionChanged, this, [this](int, int ahora) {
+            // Sin el foco, el cursor solo lo mueve el programa al poner el texto.
+            if (ahora != 0 && !m_caja.hasFocus() && !m_caja.isModified())
+                m_caja.setCursorPosition(0);
+        });
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* evento) override
     {
-        if (evento->type() == QEvent::FocusOut && m_pendiente) {
-            m_pendiente = false;
+        // setText deja la caja sin modificar; lo que se teclea, modificada.
+        if (evento->type() == QEvent::FocusOut && !m_caja.isModified()) {
             // Después de que la caja haya terminado de perder el foco.
             QMetaObject::invokeMethod(
-                this, [this] { if (!m_caja.hasFocus()) m_caja.setCursorPosition(0); }, Qt::QueuedConnection);
+                this, [this] { if (!m_caja.hasFocus() && !m_caja.isModified()) m_caja.setCursorPosition(0); },
+                Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
-    void alCambiar()
-    {
-        // setText deja la caja sin modificar; lo que se teclea, modificada.
-        if (m_caja.isModified()) {
-            m_pendiente = false;
-        } else if (m_caja.hasFocus()) {
-            m_pendiente = true;
-        } else {
-            m_pendiente = false;
-            m_caja.setCursorPosition(0);
-        }
-    }
-
     QLineEdit& m_caja;
-    bool m_pendiente = false;
 };
 
 bool esIntro(const QKeyEvent& tecla)
@@ -165,8 +156,6 @@ private:
     // subiendo desde el control que tiene el foco).
     static bool tecla(QWidget& ventana, const QKeyEvent& evento)
     {
-        if (evento.key() == Qt::Key_F10 && evento.modifiers() == Qt::NoModifier)
-            return activaBarraMenu(ventana);
         if (!esIntro(evento))
             return false;
         // Intro en un botón lo pulsa, como la barra espaciadora.
@@ -185,20 +174,6 @@ private:
             }
         }
         return false;
-    }
-
-    // F10 hace lo mismo que pulsar y soltar Alt sola.
-    static bool activaBarraMenu(QWidget& ventana)
-    {
-        QMenuBar* barra = ventana.findChild<QMenuBar*>();
-        if (!barra || !disponible(*barra))
-            return false;
-        // La barra vigila Alt en su ventana.
-        QKeyEvent aviso(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
-        QCoreApplication::sendEvent(&ventana, &aviso);
-        QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        QCoreApplication::sendEvent(&ventana, &suelta);
-        return true;
     }
 
     void ajusta(QWidget& ventana) const

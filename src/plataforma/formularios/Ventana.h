@@ -17,8 +17,8 @@ int AnchoParaTitulo(const QString& titulo);
 // maximizar y su barra de título solo lleva el botón de cerrar.
 //
 // En cualquier ventana así preparada, además: Intro pulsa el botón que tiene
-// el foco y, fuera de un botón, el botón por defecto; F10 o Alt sola llevan a
-// la barra de menús; y una caja cuyo texto pone el programa enseña su
+// el foco y, fuera de un botón, el botón por defecto; Alt sola lleva a la
+// barra de menús; y una caja cuyo texto pone el programa enseña su
 // principio.
 void AjustaVentana(QWidget& ventana, bool tamanoFijo);
 
