@@ -294,12 +294,10 @@ private slots:
         v.caja->setText(largo);
         QCOMPARE(v.caja->cursorPosition(), 0);
 
+        // Con el foco, el cursor está donde lo deja el programa.
         v.caja->setFocus();
         QTRY_VERIFY(v.caja->hasFocus());
-        v.caja->setText(largo);
-        v.otro->setFocus();
-        QTRY_VERIFY(v.otro->hasFocus());
-        QTRY_COMPARE(v.caja->cursorPosition(), 0);
+        QCOMPARE(v.caja->cursorPosition(), largo.size());
 
         v.caja->setFocus();
         QTRY_VERIFY(v.caja->hasFocus());

@@ -41,8 +41,9 @@ public:
 
 // Una caja cuyo texto pone el programa enseña su principio, no su final (Qt
 // deja el cursor al final de lo que se pone, y la caja se desplaza hasta
-// él). Si la caja tiene el foco, lo hace al perderlo; lo que teclea el
-// usuario se queda como él lo deja.
+// él). Es solo cómo se ve sin el foco: al recibirlo, el cursor vuelve al
+// final, donde lo habría dejado el programa; lo que teclea el usuario se
+// queda como él lo deja.
 class PrincipioVisible : public QObject {
 public:
     explicit PrincipioVisible(QLineEdit& caja)
@@ -51,27 +52,29 @@ public:
     {
         caja.installEventFilter(this);
         connect(&caja, &QLineEdit::cursorPositionChanged, this, [this](int, int ahora) {
-            // Sin el foco, el cursor solo lo mueve el programa al poner el texto.
-            if (ahora != 0 && !m_caja.hasFocus() && !m_caja.isModified())
+            // Sin el foco, el cursor solo lo mueve el programa al poner el
+            // texto (setText deja la caja sin modificar).
+            if (ahora != 0 && !m_caja.hasFocus() && !m_caja.isModified()) {
+                m_movido = true;
                 m_caja.setCursorPosition(0);
+            }
         });
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* evento) override
     {
-        // setText deja la caja sin modificar; lo que se teclea, modificada.
-        if (evento->type() == QEvent::FocusOut && !m_caja.isModified()) {
-            // Después de que la caja haya terminado de perder el foco.
-            QMetaObject::invokeMethod(
-                this, [this] { if (!m_caja.hasFocus() && !m_caja.isModified()) m_caja.setCursorPosition(0); },
-                Qt::QueuedConnection);
+        if (evento->type() == QEvent::FocusIn && m_movido) {
+            m_movido = false;
+            if (!m_caja.isModified() && m_caja.cursorPosition() == 0 && !m_caja.hasSelectedText())
+                m_caja.setCursorPosition(int(m_caja.text().size()));
         }
         return false;
     }
 
 private:
     QLineEdit& m_caja;
+    bool m_movido = false;
 };
 
 bool esIntro(const QKeyEvent& tecla)
