@@ -10,7 +10,7 @@ PAQUETES_PROGRAMA=(
 # Además, para las pruebas.
 PAQUETES_PRUEBAS=(
   libzxing-dev zxing-cpp-tools poppler-utils xvfb xauth libzint-dev
-  cups printer-driver-cups-pdf x11-utils
+  cups printer-driver-cups-pdf openbox x11-utils
 )
 
 # Instala con apt-get los paquetes que falten.

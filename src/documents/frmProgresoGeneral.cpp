@@ -3,7 +3,7 @@
 #include "ui_frmProgresoGeneral.h"
 
 frmProgresoGeneral::frmProgresoGeneral(QWidget* padre)
-    : QDialog(padre)
+    : VentanaProgreso(padre)
     , ui(std::make_unique<Ui::frmProgresoGeneral>())
 {
     ui->setupUi(this);
@@ -29,10 +29,5 @@ void frmProgresoGeneral::Avanza()
     QProgressBar& barra = *ui->prgBar;
     if (barra.value() >= barra.maximum())
         return;
-    const int antes = barra.value() * 100 / std::max(1, barra.maximum());
     barra.setValue(barra.value() + 1);
-    // El procesador trabaja oculto y sin volver al bucle de mensajes: la barra
-    // se pinta en el acto, solo cuando avanza un uno por ciento.
-    if (isVisible() && barra.value() * 100 / std::max(1, barra.maximum()) != antes)
-        barra.repaint();
 }

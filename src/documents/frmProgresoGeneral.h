@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "plataforma/formularios/VentanaProgreso.h"
+
 #include <memory>
 
 class QLabel;
@@ -11,8 +12,9 @@ class frmProgresoGeneral;
 }
 
 // Ventana de progreso de guardar, imprimir y recuperar una solicitud: un
-// rótulo con lo que se hace y una barra que avanzan las rutinas.
-class frmProgresoGeneral : public QDialog {
+// rótulo con lo que se hace y una barra que avanzan las rutinas. Se pinta
+// sola al mostrarse y a cada paso de la barra (plataforma::VentanaProgreso).
+class frmProgresoGeneral : public plataforma::VentanaProgreso {
     Q_OBJECT
 
 public:

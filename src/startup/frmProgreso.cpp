@@ -23,18 +23,18 @@ namespace {
 // número del paso en curso, que es el que da el mensaje de error.
 class Avisos : public VentanaCarga {
 public:
-    Avisos(QDialog& ventana, QProgressBar& barra, int& linea)
+    Avisos(VentanaProgreso& ventana, QProgressBar& barra, int& linea)
         : m_ventana(ventana), m_barra(barra), m_linea(linea)
     {
     }
     float Value() const override { return static_cast<float>(m_barra.value()); }
     void SetValue(float valor) override { m_barra.setValue(qRound(valor)); }
     void Linea(int numero) override { m_linea = numero; }
-    void Repinta() override { m_ventana.repaint(); }
+    void Repinta() override { m_ventana.Pinta(); }
     void AtiendeEventos() override { QCoreApplication::processEvents(); }
 
 private:
-    QDialog& m_ventana;
+    VentanaProgreso& m_ventana;
     QProgressBar& m_barra;
     int& m_linea;
 };
@@ -42,7 +42,7 @@ private:
 } // namespace
 
 frmProgreso::frmProgreso(QWidget* padre)
-    : QDialog(padre)
+    : VentanaProgreso(padre)
     , ui(std::make_unique<Ui::frmProgreso>())
 {
     ui->setupUi(this);
@@ -52,13 +52,13 @@ frmProgreso::frmProgreso(QWidget* padre)
 
 frmProgreso::~frmProgreso() = default;
 
-void frmProgreso::showEvent(QShowEvent* evento)
+void frmProgreso::alQuedarALaVista()
 {
-    QDialog::showEvent(evento);
     if (m_activada)
         return;
     m_activada = true;
-    // La carga empieza cuando la ventana ya está en pantalla.
+    // En cola: la carga corre en el bucle de la ventana modal, no dentro de
+    // la orden que la muestra.
     QMetaObject::invokeMethod(this, [this] { EjecutaEvento([this] { Form_Activate(); }); }, Qt::QueuedConnection);
 }
 

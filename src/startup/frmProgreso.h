@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "plataforma/formularios/VentanaProgreso.h"
 
 #include <memory>
 
@@ -9,8 +9,9 @@ class frmProgreso;
 }
 
 // Ventana de carga: al mostrarse carga todos los catálogos salvo el de
-// Cuerpos, con una barra de progreso, y no se deja cerrar hasta acabar.
-class frmProgreso : public QDialog {
+// Cuerpos, con una barra de progreso, y no se deja cerrar hasta acabar. La
+// carga empieza cuando la ventana ya está en pantalla y pintada.
+class frmProgreso : public plataforma::VentanaProgreso {
     Q_OBJECT
 
 public:
@@ -23,7 +24,7 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* evento) override;
+    void alQuedarALaVista() override;
 
 private:
     void Form_Activate();

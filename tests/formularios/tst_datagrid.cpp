@@ -62,6 +62,36 @@ class TestDataGrid : public QObject {
     Q_OBJECT
 
 private slots:
+    // Las columnas llegan al borde derecho de la rejilla: la última a la vista
+    // (la oculta no cuenta) se estira, y nunca se estrecha por debajo de su
+    // ancho; si no caben, la rejilla se desplaza.
+    void lasColumnasLlenanElAncho_data()
+    {
+        QTest::addColumn<int>("anchoRejilla");
+        QTest::newRow("sobra sitio") << 700;
+        QTest::newRow("no caben") << 250;
+    }
+
+    void lasColumnasLlenanElAncho()
+    {
+        QFETCH(int, anchoRejilla);
+        Rejilla r(3);
+        r.grid.SetColumnas({{"Curso", "Curso", false, 1500}, {"Horas", "NHoras", false, 900},
+                            {"Año", "Ano", false, 900}, {"Centro", "Centro", false, 1500},
+                            {"", "IdCurso", true}});
+        r.grid.resize(anchoRejilla, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(&r.grid));
+        QHeaderView* cabecera = r.grid.Tabla()->horizontalHeader();
+        const int vista = r.grid.Tabla()->viewport()->width();
+        QTRY_COMPARE(cabecera->length(), std::max(vista, (1500 + 900 + 900 + 1500) / 15));
+        QVERIFY(cabecera->sectionSize(3) >= 100);
+        QCOMPARE(cabecera->sectionSize(0), 100);
+
+        // Al ensanchar otra columna, la última vuelve hacia su ancho.
+        cabecera->resizeSection(0, 160);
+        QCOMPARE(cabecera->length(), std::max(vista, 160 + 60 + 60 + 100));
+    }
+
     void columnasOcultasYTitulo()
     {
         Rejilla r(3);

@@ -1,12 +1,20 @@
 #include "plataforma/formularios/CajaMensajesQt.h"
 #include "plataforma/formularios/Ventana.h"
+#include "plataforma/formularios/VentanaProgreso.h"
 #include "plataforma/nucleo/MsgBox.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,6 +36,52 @@ QImage aspecto(QPushButton& boton)
     boton.repaint();
     return boton.grab().toImage();
 }
+
+// Lo que el sistema muestra de la ventana en este momento, sin volver al
+// bucle de mensajes (en la plataforma offscreen, lo pintado en su memoria).
+QImage enPantalla(QWidget& ventana)
+{
+    return ventana.screen()->grabWindow(ventana.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Lo que debería verse: la ventana pintada de nuevo, aparte.
+QImage comoDebe(QWidget& ventana)
+{
+    return ventana.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class Progreso : public VentanaProgreso {
+public:
+    Progreso()
+    {
+        auto* capa = new QVBoxLayout(this);
+        rotulo = new QLabel;
+        barra = new QProgressBar;
+        barra->setTextVisible(false);
+        capa->addWidget(rotulo);
+        capa->addWidget(barra);
+        resize(420, 110);
+    }
+    QLabel* rotulo;
+    QProgressBar* barra;
+};
+
+// Una ventana corriente con una caja, un botón cualquiera y uno por defecto.
+struct VentanaBotones {
+    QWidget ventana;
+    QLineEdit* caja = new QLineEdit;
+    QPushButton* otro = new QPushButton(QStringLiteral("Otro"));
+    QPushButton* porDefecto = new QPushButton(QStringLiteral("Cargar"));
+    VentanaBotones()
+    {
+        auto* capa = new QVBoxLayout(&ventana);
+        capa->addWidget(caja);
+        capa->addWidget(otro);
+        capa->addWidget(porDefecto);
+        porDefecto->setDefault(true);
+        AjustaVentana(ventana, true);
+    }
+};
 
 } // namespace
 
@@ -132,6 +186,124 @@ private slots:
         ventana.setWindowTitle(QStringLiteral("Concurso de traslados del Servicio Norveño de Salud 1.2.2"));
         QTRY_VERIFY(ventana.width() >= anchoDelTitulo(ventana.windowTitle()));
         QCOMPARE(ventana.minimumSize(), ventana.maximumSize());
+    }
+
+    // La ventana de progreso está pintada, con su rótulo, antes de que el
+    // trabajo empiece y a cada paso de la barra, sin que el trabajo vuelva al
+    // bucle de mensajes; entretanto no corre nada más del programa.
+    void progresoPintadoSinVolverAlBucle()
+    {
+        bool tic = false;
+        QTimer::singleShot(1, this, [&] { tic = true; });
+        Progreso ventana;
+        ventana.rotulo->setText(QStringLiteral("Guardando Datos ..."));
+        ventana.show();
+        ventana.repaint();
+        QVERIFY(ventana.testAttribute(Qt::WA_Mapped));
+        QCOMPARE(enPantalla(ventana), comoDebe(ventana));
+        const QImage vacia = enPantalla(ventana);
+
+        ventana.barra->setRange(0, 324);
+        ventana.barra->setValue(162);
+        QCOMPARE(enPantalla(ventana), comoDebe(ventana));
+        QVERIFY(enPantalla(ventana) != vacia);
+
+        ventana.rotulo->setText(QStringLiteral("Recuperando información de la solicitud ..."));
+        ventana.Pinta();
+        QCOMPARE(enPantalla(ventana), comoDebe(ventana));
+        QVERIFY(!tic);
+        QTRY_VERIFY(tic);
+    }
+
+    // Intro en un botón lo pulsa, en cualquier ventana; fuera de un botón,
+    // pulsa el de por defecto.
+    void introPulsaElBoton()
+    {
+        VentanaBotones v;
+        QSignalSpy otro(v.otro, &QPushButton::clicked);
+        QSignalSpy porDefecto(v.porDefecto, &QPushButton::clicked);
+        v.ventana.show();
+        QApplication::setActiveWindow(&v.ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&v.ventana));
+
+        v.otro->setFocus();
+        QTest::keyClick(v.otro, Qt::Key_Return);
+        QCOMPARE(otro.count(), 1);
+        QCOMPARE(porDefecto.count(), 0);
+        QTest::keyClick(v.otro, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(otro.count(), 2);
+
+        v.caja->setFocus();
+        QTest::keyClick(v.caja, Qt::Key_Return);
+        QCOMPARE(porDefecto.count(), 1);
+        QCOMPARE(otro.count(), 2);
+
+        // Un botón desactivado no se pulsa con Intro.
+        v.porDefecto->setEnabled(false);
+        QTest::keyClick(v.caja, Qt::Key_Return);
+        QCOMPARE(porDefecto.count(), 1);
+    }
+
+    // Alt sola lleva a la barra de menús; las flechas eligen el elemento e
+    // Intro lo ejecuta.
+    void tecladoHastaElMenu()
+    {
+        QMainWindow ventana;
+        auto* caja = new QLineEdit;
+        ventana.setCentralWidget(caja);
+        QAction* imprimir = ventana.menuBar()->addAction(QStringLiteral("Imprimir"));
+        QAction* guardar = ventana.menuBar()->addAction(QStringLiteral("Guardar"));
+        ventana.menuBar()->addAction(QStringLiteral("Salir"));
+        AjustaVentana(ventana, false);
+        QSignalSpy impreso(imprimir, &QAction::triggered);
+        QSignalSpy guardado(guardar, &QAction::triggered);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        caja->setFocus();
+        QTRY_VERIFY(caja->hasFocus());
+
+        QTest::keyPress(caja, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(caja, Qt::Key_Alt);
+        QTRY_COMPARE(ventana.menuBar()->activeAction(), imprimir);
+        QWidget* barra = QApplication::focusWidget();
+        QTest::keyClick(barra, Qt::Key_Right);
+        QCOMPARE(ventana.menuBar()->activeAction(), guardar);
+        QTest::keyClick(barra, Qt::Key_Return);
+        QCOMPARE(guardado.count(), 1);
+        QCOMPARE(impreso.count(), 0);
+        QTRY_VERIFY(caja->hasFocus());
+        // Los títulos siguen como están, sin marcas de teclas.
+        QCOMPARE(guardar->text(), QStringLiteral("Guardar"));
+    }
+
+    // La caja cuyo texto pone el programa enseña el principio; lo que teclea
+    // el usuario se queda donde él lo deja.
+    void cajaEnsenaElPrincipio()
+    {
+        VentanaBotones v;
+        v.caja->setFixedWidth(80);
+        v.ventana.show();
+        QApplication::setActiveWindow(&v.ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&v.ventana));
+        const QString largo = QStringLiteral("Área de Salud Valdoria Norte");
+
+        v.otro->setFocus();
+        v.caja->setText(largo);
+        QCOMPARE(v.caja->cursorPosition(), 0);
+        v.caja->setText(largo);
+        QCOMPARE(v.caja->cursorPosition(), 0);
+
+        // Con el foco, el cursor está donde lo deja el programa.
+        v.caja->setFocus();
+        QTRY_VERIFY(v.caja->hasFocus());
+        QCOMPARE(v.caja->cursorPosition(), largo.size());
+
+        v.caja->setFocus();
+        QTRY_VERIFY(v.caja->hasFocus());
+        v.caja->clear();
+        QTest::keyClicks(v.caja, QStringLiteral("tecleado por el usuario"));
+        QCOMPARE(v.caja->cursorPosition(), v.caja->text().size());
     }
 };
 

@@ -33,7 +33,10 @@ int CorreGuion(int argc, char* argv[], const QString& ayuda,
         return 2;
     }
 
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Siempre la offscreen; quien llama puede darle opciones (una pantalla de
+    // otro tamaño: "offscreen:configfile=...").
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Cada orden espera a que el bucle de eventos se quede sin nada que hacer;
     // el despachador de glib avisa de eso antes de atender lo que hay en cola.
     qputenv("QT_NO_GLIB", "1");

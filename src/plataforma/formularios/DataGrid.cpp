@@ -4,6 +4,7 @@
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/recordset/ModeloRecordset.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
@@ -35,6 +36,16 @@ DataGrid::DataGrid(QWidget* parent)
     m_tabla->setWordWrap(false);
     m_tabla->verticalHeader()->setDefaultSectionSize(m_tabla->fontMetrics().height() + 6);
     m_tabla->horizontalHeader()->setHighlightSections(false);
+    m_tabla->viewport()->installEventFilter(this);
+    connect(m_tabla->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int columna, int, int ancho) {
+        // El usuario cambia el ancho de una columna: si es la última, ese es
+        // ya su ancho propio; si es otra, la última se estira o encoge.
+        if (m_llenando)
+            return;
+        if (columna == ultimaColumna())
+            m_anchoUltima = ancho;
+        llenaAncho();
+    });
 
     // Después de que la vista haya procesado el cambio del modelo.
     connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
@@ -88,10 +99,50 @@ void DataGrid::SetAnchoColumna(int columna, int twips)
 void DataGrid::aplicaColumnas()
 {
     const QVector<ColumnaDatos> columnas = m_modelo->columnas();
+    m_llenando = true;
     for (int i = 0; i < columnas.size(); ++i) {
         m_tabla->setColumnHidden(i, columnas[i].oculta);
         if (columnas[i].ancho > 0)
             m_tabla->setColumnWidth(i, columnas[i].ancho / ColumnaDatos::TwipsPorPixel);
+    }
+    m_llenando = false;
+    m_anchoUltima = -1;
+    llenaAncho();
+}
+
+bool DataGrid::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == m_tabla->viewport() && evento->type() == QEvent::Resize)
+        llenaAncho();
+    return QWidget::eventFilter(objeto, evento);
+}
+
+int DataGrid::ultimaColumna() const
+{
+    const QHeaderView* cabecera = m_tabla->horizontalHeader();
+    for (int visual = cabecera->count() - 1; visual >= 0; --visual) {
+        if (!cabecera->isSectionHidden(cabecera->logicalIndex(visual)))
+            return cabecera->logicalIndex(visual);
+    }
+    return -1;
+}
+
+void DataGrid::llenaAncho()
+{
+    // Las columnas llegan hasta el borde derecho de la rejilla: la última se
+    // estira si sobra sitio, nunca se estrecha por debajo de su ancho.
+    QHeaderView* cabecera = m_tabla->horizontalHeader();
+    const int ultima = ultimaColumna();
+    if (ultima < 0)
+        return;
+    if (m_anchoUltima < 0)
+        m_anchoUltima = cabecera->sectionSize(ultima);
+    const int otras = cabecera->length() - cabecera->sectionSize(ultima);
+    const int ancho = std::max(m_anchoUltima, m_tabla->viewport()->width() - otras);
+    if (ancho != cabecera->sectionSize(ultima)) {
+        m_llenando = true;
+        cabecera->resizeSection(ultima, ancho);
+        m_llenando = false;
     }
 }
 

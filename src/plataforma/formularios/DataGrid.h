@@ -58,8 +58,13 @@ public:
 
     QTableView* Tabla() const { return m_tabla; }
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void aplicaColumnas();
+    void llenaAncho();
+    int ultimaColumna() const;
     void sigueAlRecordset();
     void sigueAlUsuario(int fila);
 
@@ -67,6 +72,9 @@ private:
     QTableView* m_tabla;
     ModeloRecordset* m_modelo;
     bool m_siguiendo = false;
+    // Ancho propio de la última columna a la vista, antes de estirarla.
+    int m_anchoUltima = -1;
+    bool m_llenando = false;
 };
 
 } // namespace plataforma

@@ -1,10 +1,16 @@
 #include "Ventana.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QWidget>
 
@@ -13,6 +19,74 @@
 namespace plataforma {
 
 namespace {
+
+constexpr char kPreparado[] = "plataforma_preparado";
+
+// Estilo de una barra de menús a la que se llega con el teclado: Alt sola
+// la activa, las flechas recorren sus elementos e Intro elige uno.
+class EstiloBarraMenu : public QProxyStyle {
+public:
+    EstiloBarraMenu()
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+    {
+    }
+    int styleHint(StyleHint sugerencia, const QStyleOption* opcion, const QWidget* widget,
+                  QStyleHintReturn* devuelto) const override
+    {
+        if (sugerencia == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(sugerencia, opcion, widget, devuelto);
+    }
+};
+
+// Una caja cuyo texto pone el programa enseña su principio, no su final (Qt
+// deja el cursor al final de lo que se pone, y la caja se desplaza hasta
+// él). Es solo cómo se ve sin el foco: al recibirlo, el cursor vuelve al
+// final, donde lo habría dejado el programa; lo que teclea el usuario se
+// queda como él lo deja.
+class PrincipioVisible : public QObject {
+public:
+    explicit PrincipioVisible(QLineEdit& caja)
+        : QObject(&caja)
+        , m_caja(caja)
+    {
+        caja.installEventFilter(this);
+        connect(&caja, &QLineEdit::cursorPositionChanged, this, [this](int, int ahora) {
+            // Sin el foco, el cursor solo lo mueve el programa al poner el
+            // texto (setText deja la caja sin modificar).
+            if (ahora != 0 && !m_caja.hasFocus() && !m_caja.isModified()) {
+                m_movido = true;
+                m_caja.setCursorPosition(0);
+            }
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn && m_movido) {
+            m_movido = false;
+            if (!m_caja.isModified() && m_caja.cursorPosition() == 0 && !m_caja.hasSelectedText())
+                m_caja.setCursorPosition(int(m_caja.text().size()));
+        }
+        return false;
+    }
+
+private:
+    QLineEdit& m_caja;
+    bool m_movido = false;
+};
+
+bool esIntro(const QKeyEvent& tecla)
+{
+    return (tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter)
+        && (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool disponible(const QWidget& w)
+{
+    return w.isVisible() && w.isEnabled();
+}
 
 // Sigue a la ventana: cada vez que su contenido, su título o su letra
 // cambian, vuelve a calcular su tamaño.
@@ -31,6 +105,7 @@ public:
         }
         ventana.installEventFilter(this);
         ajusta(ventana);
+        preparaControles(ventana);
     }
 
 protected:
@@ -44,6 +119,15 @@ protected:
             if (objeto->isWidgetType())
                 ajusta(static_cast<QWidget&>(*objeto));
             break;
+        case QEvent::Show:
+            // Los controles que se crean después de preparar la ventana.
+            if (objeto->isWidgetType())
+                preparaControles(static_cast<QWidget&>(*objeto));
+            break;
+        case QEvent::KeyPress:
+            if (objeto->isWidgetType())
+                return tecla(static_cast<QWidget&>(*objeto), static_cast<QKeyEvent&>(*evento));
+            break;
         default:
             break;
         }
@@ -51,6 +135,50 @@ protected:
     }
 
 private:
+    static void preparaControles(QWidget& ventana)
+    {
+        for (QLineEdit* caja : ventana.findChildren<QLineEdit*>()) {
+            if (!caja->property(kPreparado).isValid()) {
+                caja->setProperty(kPreparado, true);
+                new PrincipioVisible(*caja);
+            }
+        }
+        for (QMenuBar* barra : ventana.findChildren<QMenuBar*>()) {
+            if (barra->property(kPreparado).isValid())
+                continue;
+            barra->setProperty(kPreparado, true);
+            if (!barra->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, barra)) {
+                auto* estilo = new EstiloBarraMenu;
+                estilo->setParent(barra);
+                barra->setStyle(estilo);
+            }
+        }
+    }
+
+    // Las teclas que ningún control de la ventana ha querido (llegan a ella
+    // subiendo desde el control que tiene el foco).
+    static bool tecla(QWidget& ventana, const QKeyEvent& evento)
+    {
+        if (!esIntro(evento))
+            return false;
+        // Intro en un botón lo pulsa, como la barra espaciadora.
+        auto* boton = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (boton && boton->window() == &ventana && disponible(*boton)) {
+            boton->click();
+            return true;
+        }
+        // Fuera de un botón, el botón por defecto; los diálogos ya lo hacen.
+        if (qobject_cast<QDialog*>(&ventana))
+            return false;
+        for (QPushButton* b : ventana.findChildren<QPushButton*>()) {
+            if (b->isDefault() && b->window() == &ventana && disponible(*b)) {
+                b->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
     void ajusta(QWidget& ventana) const
     {
         const int titulo = AnchoParaTitulo(ventana.windowTitle());
@@ -113,6 +241,15 @@ void EstiloVentanas::drawControl(ControlElement elemento, const QStyleOption* op
         pintor->drawRect(copia.rect.adjusted(0, 0, -1, -1));
         pintor->restore();
     }
+}
+
+int EstiloVentanas::styleHint(StyleHint sugerencia, const QStyleOption* opcion, const QWidget* widget,
+                              QStyleHintReturn* devuelto) const
+{
+    // Alt sola lleva a la barra de menús, como en el escritorio de siempre.
+    if (sugerencia == SH_MenuBar_AltKeyNavigation)
+        return 1;
+    return QProxyStyle::styleHint(sugerencia, opcion, widget, devuelto);
 }
 
 void instalaEstiloVentanas()

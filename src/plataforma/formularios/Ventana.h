@@ -15,6 +15,11 @@ int AnchoParaTitulo(const QString& titulo);
 // Con tamanoFijo, además, la ventana tiene el tamaño justo de su contenido
 // (que sigue cuando algo aparece o desaparece), no se puede agrandar ni
 // maximizar y su barra de título solo lleva el botón de cerrar.
+//
+// En cualquier ventana así preparada, además: Intro pulsa el botón que tiene
+// el foco y, fuera de un botón, el botón por defecto; Alt sola lleva a la
+// barra de menús; y una caja cuyo texto pone el programa enseña su
+// principio.
 void AjustaVentana(QWidget& ventana, bool tamanoFijo);
 
 // Estilo de las ventanas del programa sobre el del escritorio: el botón que
@@ -26,6 +31,8 @@ public:
     EstiloVentanas();
     void drawControl(ControlElement elemento, const QStyleOption* opcion, QPainter* pintor,
                      const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint sugerencia, const QStyleOption* opcion = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* devuelto = nullptr) const override;
 };
 
 // Pone EstiloVentanas como estilo de la aplicación.
