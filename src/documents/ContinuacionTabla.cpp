@@ -50,6 +50,35 @@ void ImpresionSolicitud::abreLineaCodigo(const QString& marca)
     }
 }
 
+void ImpresionSolicitud::lineaCodigoHoja(const QString& marca, int fila, int columnas, bool continuacion)
+{
+    // La última plaza de la hoja se conserva con el párrafo del código: si
+    // la hoja no cabe en su página, pasa con él a la siguiente y el código
+    // nunca se queda solo. Solo la última fila: con más, se iría la tabla
+    // entera y la cabecera que empieza la página no se puede mover.
+    for (int j = 1; j <= columnas; ++j) {
+        Intenta([&] { actual().Cell(fila, j).Select(); });
+        Intenta([&] { seleccion().ParagraphFormat().setKeepWithNext(true); });
+    }
+    // El punto, al final de la última celda, como lo deja la plaza escrita.
+    Intenta([&] { actual().Cell(fila, columnas).Select(); });
+    Intenta([&] { seleccion().MoveRight(Unidad::Caracter, 1); });
+    if (!continuacion) {
+        abreLineaCodigo(marca);
+        return;
+    }
+    // Una tabla de continuación ya tiene detrás el párrafo vacío donde se
+    // insertó: el código va en él, justo tras la tabla. Un párrafo vacío en
+    // medio rompería la cadena con la última plaza.
+    if (w97()) {
+        Intenta([&] { buscaMarca(seleccion(), marca); });
+        Intenta([&] { seleccion().Collapse(Colapso::AlInicio); });
+        Intenta([&] { seleccion().MoveUp(Unidad::Linea, 1); });
+    } else {
+        Intenta([&] { seleccion().MoveRight(Unidad::Caracter, 1); });
+    }
+}
+
 void ImpresionSolicitud::saltoDeHoja(const QString& marca)
 {
     if (w97())

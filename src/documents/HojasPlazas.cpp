@@ -98,11 +98,12 @@ void ImpresionSolicitud::listaPlazas(bool vacantes)
     QString codigos;
 
     bool fin = true;
+    bool continuacion = false;
+    int fila = 0;
     Intenta([&] { fin = rs().Eof(); });
     while (!fin) {
         m_progreso.Avanza();
         Intenta([&] { actual().Rows().Add(); });
-        int fila = 0;
         Intenta([&] { fila = actual().Rows().Count(); });
         int columna = 1;
         for (const char* campo : {"Orden", "CodConvocatoria", "NomConvocatoria", "Consejeria", "Localidad", "Area"}) {
@@ -129,16 +130,18 @@ void ImpresionSolicitud::listaPlazas(bool vacantes)
         Intenta([&] { fin = rs().Eof(); });
         if (!cierra)
             continue;
-        abreLineaCodigo(marca);
+        lineaCodigoHoja(marca, fila, columnas, continuacion);
         codigoDeHoja(tipo, codigos);
         Intenta([this] { seleccion().InsertBreak(Salto::Pagina); });
         ++m_hoja;
-        if (!fin)
+        if (!fin) {
             tablaContinuacionPlazas(vacantes);
+            continuacion = true;
+        }
     }
     // La última hoja, si no la cerró la regla, lleva su código sin salto de página.
     if (!codigos.isEmpty()) {
-        abreLineaCodigo(marca);
+        lineaCodigoHoja(marca, fila, columnas, continuacion);
         codigoDeHoja(tipo, codigos);
     }
     Intenta([&] { rs().MoveFirst(); });

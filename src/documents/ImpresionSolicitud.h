@@ -59,6 +59,7 @@ private:
     void primeraHoja();
     void listaPlazas(bool vacantes);
     void codigoDeHoja(const QString& tipo, QString& codigos);
+    void lineaCodigoHoja(const QString& marca, int fila, int columnas, bool continuacion);
     void tablaContinuacionPlazas(bool vacantes);
 
     // --- documentos e impresión (FinImpresion.cpp) ---

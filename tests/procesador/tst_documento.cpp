@@ -379,6 +379,34 @@ private slots:
         QCOMPARE(NumeroDeError([&] { sel.InlineShapes().AddPicture(guardado); }), 5152);
     }
 
+    void conservarConElSiguienteEnLasCeldasDeUnaFila()
+    {
+        Documento doc = abre(tabla({{"a", "b", "c"}, {"d", "e", "f"}}, {3000, 3000, 3000}) + parrafo("código"));
+        Seleccion sel = m_app->Selection();
+        doc.Tables(1).Cell(2, 1).Select();
+        sel.ParagraphFormat().setAlignment(Alineacion::Centro);
+        QVERIFY(!sel.ParagraphFormat().KeepWithNext());
+        sel.MoveRight(Unidad::Caracter, 2, Extension::Extender);
+        sel.ParagraphFormat().setKeepWithNext(true);
+        sel.ParagraphFormat().setKeepWithNext(true);
+        QVERIFY(sel.ParagraphFormat().KeepWithNext());
+        doc.Tables(1).Cell(1, 3).Select();
+        QVERIFY(!sel.ParagraphFormat().KeepWithNext());
+
+        const QString guardado = ruta(QStringLiteral("conserva.doc"));
+        doc.SaveAs(guardado);
+        const QByteArray xml = Paquete::lee(guardado).parte(QStringLiteral("word/document.xml"));
+        // Una vez por párrafo de la fila, y delante de la alineación, como pide el esquema.
+        QCOMPARE(xml.count("<w:keepNext/>"), 3);
+        QVERIFY(xml.contains("<w:keepNext/><w:jc w:val=\"center\"/>"));
+
+        doc.Tables(1).Cell(2, 2).Select();
+        sel.ParagraphFormat().setKeepWithNext(false);
+        QVERIFY(!sel.ParagraphFormat().KeepWithNext());
+        doc.Tables(1).Cell(2, 1).Select();
+        QVERIFY(sel.ParagraphFormat().KeepWithNext());
+    }
+
     void fuenteDeLaTablaYTextoEscritoDespues()
     {
         Documento doc = abre(parrafo("") );

@@ -133,9 +133,10 @@ private slots:
         QTest::newRow("WXP, instalación") << "WXP" << true << 0 << 0;
         QTest::newRow("W97, nombres de 50") << "W97" << false << 0 << 75;
         QTest::newRow("WXP, nombres de 50") << "WXP" << false << 0 << 75;
-        // Más plazas por hoja de las que caben en una página.
-        QTest::newRow("W97, nombres de 50, 60 por hoja") << "W97" << false << 60 << 61;
-        QTest::newRow("WXP, nombres de 50, 60 por hoja") << "WXP" << false << 60 << 61;
+        // Más plazas por hoja de las que caben en una página: la primera hoja,
+        // una de continuación llena y la última, de una plaza.
+        QTest::newRow("W97, nombres de 50, 39 por hoja") << "W97" << false << 39 << 79;
+        QTest::newRow("WXP, nombres de 50, 39 por hoja") << "WXP" << false << 39 << 79;
     }
 
     void hojas()

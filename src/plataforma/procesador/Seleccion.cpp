@@ -308,6 +308,30 @@ void FormatoParrafo::setAlignment(Alineacion alineacion)
     }
 }
 
+bool FormatoParrafo::KeepWithNext() const
+{
+    m_estado->compruebaAbierto();
+    m_estado->normaliza();
+    const auto lista = parrafosSeleccionados(*m_estado);
+    if (lista.empty())
+        return false;
+    const Nodo k = lista.front().child("w:pPr").child("w:keepNext");
+    const QString v = QString::fromUtf8(k.attribute("w:val").value());
+    return k && v != QLatin1String("0") && v != QLatin1String("false") && v != QLatin1String("off");
+}
+
+void FormatoParrafo::setKeepWithNext(bool conservar)
+{
+    m_estado->compruebaAbierto();
+    m_estado->normaliza();
+    for (Nodo p : parrafosSeleccionados(*m_estado)) {
+        Nodo pPr = propiedadesParrafo(p);
+        arbol::quitaHijo(pPr, pPr.child("w:keepNext"));
+        if (conservar)
+            hijo(pPr, "w:keepNext");
+    }
+}
+
 Celdas::Celdas(EstadoPtr estado)
     : m_estado(std::move(estado))
 {

@@ -54,6 +54,9 @@ class FormatoParrafo {
 public:
     Alineacion Alignment() const;
     void setAlignment(Alineacion alineacion);
+    // Conservar con el siguiente: el párrafo va en la misma página que el que le sigue.
+    bool KeepWithNext() const;
+    void setKeepWithNext(bool conservar);
 
 private:
     friend class Seleccion;
