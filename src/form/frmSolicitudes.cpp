@@ -98,6 +98,15 @@ frmSolicitudes::frmSolicitudes(QWidget* padre)
     pagina(resultas, QStringLiteral("PaginaResultas"));
     pagina(documentos, QStringLiteral("PaginaDocumentos"));
     setCentralWidget(m_tabPrincipal);
+    // Las partes de los datos personales que aparecen según las opciones
+    // guardan su sitio ocultas: el formulario no crece al mostrarlas.
+    for (QWidget* opcional : std::initializer_list<QWidget*>{
+             datos.fraAcopPetConyu, datos.fraDNIConyuge, datos.lblTipoDis, datos.lblAdap,
+             datos.txtAdaptaciones, datos.txtTipoDisc, datos.txtSitAdm}) {
+        QSizePolicy politica = opcional->sizePolicy();
+        politica.setRetainSizeWhenHidden(true);
+        opcional->setSizePolicy(politica);
+    }
     construyeMenu();
     ModGeneral::PreparaVentana(*this, false);
 

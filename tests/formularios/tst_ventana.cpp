@@ -244,10 +244,18 @@ private slots:
         QCOMPARE(porDefecto.count(), 1);
     }
 
-    // Alt sola lleva a la barra de menús; las flechas eligen el elemento e
-    // Intro lo ejecuta.
+    // Alt sola o F10 llevan a la barra de menús; las flechas eligen el
+    // elemento, Intro lo ejecuta y Escape devuelve el foco a donde estaba.
+    void tecladoHastaElMenu_data()
+    {
+        QTest::addColumn<bool>("conF10");
+        QTest::newRow("Alt") << false;
+        QTest::newRow("F10") << true;
+    }
+
     void tecladoHastaElMenu()
     {
+        QFETCH(bool, conF10);
         QMainWindow ventana;
         auto* caja = new QLineEdit;
         ventana.setCentralWidget(caja);
@@ -263,16 +271,31 @@ private slots:
         caja->setFocus();
         QTRY_VERIFY(caja->hasFocus());
 
-        QTest::keyPress(caja, Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyRelease(caja, Qt::Key_Alt);
+        const auto alMenu = [&] {
+            if (conF10) {
+                QTest::keyClick(caja, Qt::Key_F10);
+            } else {
+                QTest::keyPress(caja, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(caja, Qt::Key_Alt);
+            }
+        };
+        alMenu();
         QTRY_COMPARE(ventana.menuBar()->activeAction(), imprimir);
         QWidget* barra = QApplication::focusWidget();
+        QCOMPARE(barra, ventana.menuBar());
         QTest::keyClick(barra, Qt::Key_Right);
         QCOMPARE(ventana.menuBar()->activeAction(), guardar);
         QTest::keyClick(barra, Qt::Key_Return);
         QCOMPARE(guardado.count(), 1);
         QCOMPARE(impreso.count(), 0);
         QTRY_VERIFY(caja->hasFocus());
+
+        alMenu();
+        QTRY_COMPARE(QApplication::focusWidget(), ventana.menuBar());
+        QTest::keyClick(ventana.menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY(caja->hasFocus());
+        QVERIFY(!ventana.menuBar()->activeAction());
+        QCOMPARE(guardado.count() + impreso.count(), 1);
         // Los títulos siguen como están, sin marcas de teclas.
         QCOMPARE(guardar->text(), QStringLiteral("Guardar"));
     }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -88,6 +89,70 @@ bool disponible(const QWidget& w)
     return w.isVisible() && w.isEnabled();
 }
 
+// La barra de menús solo entra por su cuenta en el modo teclado con Alt, y
+// solo con la Alt que llega del sistema. Con F10 se hace lo mismo a mano: el
+// foco a la barra con su primer elemento marcado, y al elegir un elemento o
+// con Escape el foco vuelve a donde estaba.
+class VueltaDelMenu : public QObject {
+public:
+    explicit VueltaDelMenu(QMenuBar& barra)
+        : QObject(&barra)
+        , m_barra(barra)
+    {
+        barra.installEventFilter(this);
+        connect(&barra, &QMenuBar::triggered, this, [this] { vuelve(); });
+    }
+
+    bool entra()
+    {
+        QAction* primera = nullptr;
+        for (QAction* accion : m_barra.actions()) {
+            if (accion->isVisible() && !accion->isSeparator() && !m_barra.actionGeometry(accion).isEmpty()) {
+                primera = accion;
+                break;
+            }
+        }
+        if (!primera)
+            return false;
+        QWidget* antes = QApplication::focusWidget();
+        if (antes && antes != &m_barra && antes->window() == m_barra.window())
+            m_antes = antes;
+        m_barra.setFocus(Qt::MenuBarFocusReason);
+        m_barra.setActiveAction(primera);
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress && m_antes
+            && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+            // La barra desmarca su elemento y después el foco vuelve.
+            QObject& barra = m_barra;
+            barra.event(evento);
+            vuelve();
+            return true;
+        }
+        if (evento->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
+            m_antes = nullptr;
+        return false;
+    }
+
+private:
+    void vuelve()
+    {
+        if (QPointer<QWidget> antes = m_antes; antes && m_barra.hasFocus()) {
+            m_antes = nullptr;
+            antes->setFocus(Qt::MenuBarFocusReason);
+        }
+        m_antes = nullptr;
+    }
+
+    QMenuBar& m_barra;
+    QPointer<QWidget> m_antes;
+};
+
 // Sigue a la ventana: cada vez que su contenido, su título o su letra
 // cambian, vuelve a calcular su tamaño.
 class AjusteVentana : public QObject {
@@ -147,6 +212,7 @@ private:
             if (barra->property(kPreparado).isValid())
                 continue;
             barra->setProperty(kPreparado, true);
+            new VueltaDelMenu(*barra);
             if (!barra->style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation, nullptr, barra)) {
                 auto* estilo = new EstiloBarraMenu;
                 estilo->setParent(barra);
@@ -159,6 +225,8 @@ private:
     // subiendo desde el control que tiene el foco).
     static bool tecla(QWidget& ventana, const QKeyEvent& evento)
     {
+        if (evento.key() == Qt::Key_F10 && (evento.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            return abreMenu(ventana);
         if (!esIntro(evento))
             return false;
         // Intro en un botón lo pulsa, como la barra espaciadora.
@@ -174,6 +242,20 @@ private:
             if (b->isDefault() && b->window() == &ventana && disponible(*b)) {
                 b->click();
                 return true;
+            }
+        }
+        return false;
+    }
+
+    // F10 lleva a la barra de menús igual que Alt sola.
+    static bool abreMenu(QWidget& ventana)
+    {
+        for (QMenuBar* barra : ventana.findChildren<QMenuBar*>()) {
+            if (barra->window() != &ventana || !disponible(*barra))
+                continue;
+            for (QObject* hijo : barra->children()) {
+                if (auto* vuelta = dynamic_cast<VueltaDelMenu*>(hijo))
+                    return vuelta->entra();
             }
         }
         return false;
