@@ -182,7 +182,7 @@ QStringList tst_escritorio::documentosAbiertos()
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     ejecuta(soffice, {QStringLiteral("--norestore"), QStringLiteral("macro:///Standard.Prueba.Vuelca(\"%1\")").arg(vuelco)},
             entorno(), 120);
-    QDeadlineTimer limite(120000);
+    QDeadlineTimer limite(45000);
     while (!QFileInfo::exists(vuelco) && !limite.hasExpired())
         QTest::qWait(100);
     QFile f(vuelco);
@@ -275,8 +275,16 @@ void tst_escritorio::muestraElManualEnUnaVentana()
                                 {carpetaPrograma + QStringLiteral("/Manual de Usuario.doc")}, entorno(), 240);
     QCOMPARE(otra.codigo, 0);
     QCOMPARE(copiasQueQuedan(), QStringList{});
-    QCOMPARE(documentosAbiertos(), QStringList({QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo,
-                                                QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo}));
+    // El LibreOffice abierto carga el segundo documento a su ritmo y, ocupado
+    // en ello, puede no atender la macro que los cuenta: se pregunta otra vez.
+    const QStringList dos{QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo, QStringLiteral("URL="),
+                          QStringLiteral("PRIMERO=") + primerTitulo};
+    QStringList abiertos = documentosAbiertos();
+    for (int intento = 1; intento < 3 && abiertos != dos; ++intento) {
+        QTest::qWait(2000);
+        abiertos = documentosAbiertos();
+    }
+    QCOMPARE(abiertos, dos);
 
     // Ningún LibreOffice de la prueba sigue sin ventana.
     const QSet<qint64> conVentana = procesosConVentanaDeWriter();
