@@ -34,7 +34,6 @@ void HaceDocumento500Plazas(benchmark::State& estado)
     frmSolicitudes* f = AbreSolicitudConPlazas(250, 250);
     for (auto _ : estado) {
         f->mnuP(1000)->trigger();
-        esperaImpresiones();
         estado.PauseTiming();
         f->Timer1_Timer();
         estado.ResumeTiming();

@@ -63,11 +63,9 @@ void Imprime(benchmark::State& estado)
     frmSolicitudes* f = AbreSolicitudConPlazas(20, 15);
     // La primera, sin medir: las siguientes encuentran LibreOffice abierto.
     f->mnuP(1000)->trigger();
-    esperaImpresiones();
     f->Timer1_Timer();
     for (auto _ : estado) {
         f->mnuP(1000)->trigger();
-        esperaImpresiones();
         estado.PauseTiming();
         f->Timer1_Timer();
         estado.ResumeTiming();
@@ -125,7 +123,6 @@ int primeraImpresion(int espera)
     QElapsedTimer reloj;
     reloj.start();
     f->mnuP(1000)->trigger();
-    esperaImpresiones();
     const double segundos = reloj.nsecsElapsed() / 1e9;
     const bool impreso = !f->mnuP(1000)->isEnabled(); // Timer1 en marcha: la impresión salió bien
     f->Timer1_Timer();

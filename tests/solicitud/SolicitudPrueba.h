@@ -121,7 +121,6 @@ struct Lectura {
 // El último documento que recibió la impresora simulada, escrito en la carpeta.
 inline QString ultimoImpreso(const ProgramaPrueba& programa, const QString& carpeta)
 {
-    plataforma::procesador::esperaImpresiones();
     const auto impresos = programa.procesador->impresos();
     if (impresos.isEmpty())
         return {};

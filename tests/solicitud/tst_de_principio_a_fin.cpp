@@ -212,7 +212,6 @@ void imprime(GuionMensajes& guion, frmSolicitudes& f, const QString& dni, QStrin
     guion.espera(Imprimiendo);
     f.mnuP(1000)->trigger();
     QCOMPARE(guion.pendientes(), 0);
-    procesador::esperaImpresiones();
     const QString pdf = impresora_pdf::esperaPdf(dni);
     QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("ningún PDF en ") + impresora_pdf::carpetaSalida()));
     const auto borra = qScopeGuard([&] { QFile::remove(pdf); });

@@ -183,7 +183,6 @@ private slots:
             guion.espera(Imprimiendo);
             f->mnuP(1000)->trigger();
         }
-        procesador::esperaImpresiones();
         const QString pdf = impresora_pdf::esperaPdf(dni);
         QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("ningún PDF en ") + impresora_pdf::carpetaSalida()));
         const auto borra = qScopeGuard([&] { QFile::remove(pdf); });

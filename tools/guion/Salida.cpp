@@ -1,7 +1,5 @@
 #include "Salida.h"
 
-#include "plataforma/procesador/ServicioProcesador.h"
-
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -50,7 +48,6 @@ QString EnUnaLinea(QString texto)
 
 void Termina(int estado)
 {
-    plataforma::procesador::esperaImpresiones();
     std::fflush(nullptr);
     std::exit(estado);
 }

@@ -174,8 +174,6 @@ QString Aplicacion::Version() const
     return servicioProcesador()->version();
 }
 
-void esperaImpresiones() {}
-
 // --- documentos ---------------------------------------------------------------------
 
 Documento Documentos::Add(const QString& plantilla)

@@ -97,8 +97,4 @@ private:
     QStringList m_mostrados;
 };
 
-// PrintOut vuelve con el trabajo ya entregado a la impresora: no queda nada
-// en segundo plano que esperar. Se conserva para quien aún la llame.
-void esperaImpresiones();
-
 } // namespace plataforma::procesador
