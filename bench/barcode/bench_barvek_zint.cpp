@@ -2,9 +2,10 @@
 // 15 columns, one pixel per module and four-pixel rows. Target: Barvek at most half of zint's
 // time both for painting into memory and for painting plus writing the bitmap file.
 //
-// Both files are one bit per pixel now; Barvek's is the whole 400 x 173 control, 9,058 bytes,
-// against zint's symbol alone, 2,042 bytes, and Barvek's goes through a temporary file, a space
-// reservation and a rename so that a failed export leaves the older picture whole.
+// Both files are one bit per pixel; Barvek's is the whole 400 x 173 control, 9,058 bytes,
+// against zint's symbol alone, 2,042 bytes. Each run here writes under a name that is free (the
+// file is removed between runs), which Barvek creates and writes in place; over an existing
+// file it would add a temporary file and a rename so that a failed export leaves it whole.
 // plainWriteOfBarvekBitmap is the floor: the same bytes with nothing but open, write and close.
 #include "BenchSymbol.h"
 #include "barcode/Barvekx.h"

@@ -7,6 +7,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <array>
 #include <cstring>
@@ -334,13 +335,17 @@ void Barvekx::bindSurface()
 
 void Barvekx::fillSpan(uchar* line, uchar* planeLine, int x0, int x1, QRgb color)
 {
-    fillPixels(line, x0, x1, color);
+    if (line)
+        fillPixels(line, x0, x1, color);
     fillBits(planeLine, x0, x1, color == m_foreRgb);
 }
 
 void Barvekx::fillBackground(int from, int to)
 {
     if (from >= to)
+        return;
+    std::memset(planeLine(from), 0, std::size_t(m_planeStride) * std::size_t(to - from));
+    if (m_planeOnly)
         return;
     if (m_backLine.size() != m_stride || m_backLineRgb != m_backRgb) {
         m_backLine = QByteArray(m_stride, '\0'); // the padding stays zero, as the file wants it
@@ -349,7 +354,6 @@ void Barvekx::fillBackground(int from, int to)
     }
     for (int y = from; y < to; ++y)
         std::memcpy(surfaceLine(y), m_backLine.constData(), size_t(m_stride));
-    std::memset(planeLine(from), 0, std::size_t(m_planeStride) * std::size_t(to - from));
 }
 
 void Barvekx::paintBarCode()
@@ -395,7 +399,7 @@ void Barvekx::paintBarCode()
     // cursor can no longer move, lie on the very lines of the row before: a row's lines are
     // either untouched or all alike when it starts. Lines no row reaches get the background.
     const ModuleTables& modules = moduleTables();
-    for (unsigned four = 0; four < m_fourModules.size(); ++four) {
+    for (unsigned four = 0; !m_planeOnly && four < m_fourModules.size(); ++four) {
         for (int m = 0; m < 4; ++m)
             Bgr((four >> (3 - m)) & 1 ? m_foreRgb : m_backRgb).put(m_fourModules[four].data() + 3 * m);
     }
@@ -406,7 +410,6 @@ void Barvekx::paintBarCode()
     const std::string_view startRuns = modules.startRuns;
     int blankFrom = 0; // lines above it are painted
     std::size_t next = 0;
-    uchar* plane = nullptr;
     for (int r = 0; r < rows; ++r) {
         m_cursorX = m_pdfleftMargin;
         const int cluster = r % 3;
@@ -415,9 +418,12 @@ void Barvekx::paintBarCode()
         const int right = g + (cluster == 0 ? c : cluster == 1 ? a : b);
         const int y0 = std::max(0, int(m_cursorY));
         const int y1 = std::min(m_height, m_cursorY + int(m_pdfbarHeight));
+        // The row's first surface line (none when only the plane is painted) and plane line,
+        // both null when the row lies outside the picture.
         uchar* line = nullptr;
+        uchar* plane = nullptr;
         if (y0 < y1) {
-            line = surfaceLine(y0);
+            line = m_planeOnly ? nullptr : surfaceLine(y0);
             plane = planeLine(y0);
             if (y0 >= blankFrom)
                 fillBackground(blankFrom, y0 + 1);
@@ -442,9 +448,10 @@ void Barvekx::paintBarCode()
         skipOnError([&] { pattern(right); });
         skipOnError([&] { drawModules(modules.stop.bars, modules.stop.count, kStopColors, kStopRuns, line, plane); });
 
-        if (line) {
+        if (plane) {
             for (int y = y0 + 1; y < y1; ++y) {
-                std::memcpy(surfaceLine(y), line, size_t(m_stride));
+                if (line)
+                    std::memcpy(surfaceLine(y), line, size_t(m_stride));
                 std::memcpy(planeLine(y), plane, size_t(m_planeStride));
             }
             blankFrom = std::max(blankFrom, y1);
@@ -463,7 +470,7 @@ void Barvekx::drawModules(std::uint64_t bars, int count, std::string_view colors
     const int x = m_cursorX;
     if (width < 1 || x < 0 || x + count * width > std::min(m_width, int(std::numeric_limits<qint16>::max()))) {
         drawRuns(colors, runs, [this, line, plane](int x0, int x1, QRgb color) {
-            if (line)
+            if (plane)
                 fillSpan(line, plane, x0, x1, color);
         });
         return;
@@ -483,6 +490,8 @@ void Barvekx::drawModules(std::uint64_t bars, int count, std::string_view colors
             for (int i = 0; i < width; ++i, p += 3)
                 color.put(p);
         }
+    }
+    if (plane) {
         if (width == 1) {
             putBits(plane, x, bars, count);
         } else {
@@ -555,10 +564,17 @@ qint16 Barvekx::saveToBMP(const QString& f)
             throw AutomationError(AutomationError::CannotCreateImage, "Can't create AutoRedraw image");
         m_persistentImage = true;
         m_firstPaint = false;
+        // The file is made from the plane alone: switched off again, the control paints the
+        // whole surface anew before showing it. An export that fails leaves the image on, so
+        // the surface then gets the picture too, as the control shows it from there on.
+        m_planeOnly = true;
+        const auto surfaceIfStillOn = qScopeGuard([this] {
+            m_planeOnly = false;
+            if (m_persistentImage)
+                skipOnError([this] { paintBarCode(); });
+        });
         paintBarCode();
         writeBitmap(f + QLatin1String(".bmp"));
-        // Switched off again, the control paints the whole surface anew before showing it, so
-        // the picture is left where it is instead of being cleared.
         m_persistentImage = false;
         return 0;
     } catch (const AutomationError& e) {

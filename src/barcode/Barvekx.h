@@ -163,6 +163,8 @@ private:
     // rows are, plus a few spare bytes so that a whole pattern is put with one 64-bit access.
     std::vector<uchar> m_plane;
     qsizetype m_planeStride = 0;
+    // Set while an export paints: only the plane is painted, the surface is left as it was.
+    bool m_planeOnly = false;
 };
 
 } // namespace barvek

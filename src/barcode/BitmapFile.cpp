@@ -81,7 +81,7 @@ namespace {
     throw AutomationError(AutomationError::FileAccess, "Path/File access error");
 }
 
-// Removes the temporary file unless it has been renamed over the target.
+// A file being written, removed unless it was finished (and, for a temporary one, renamed).
 struct TemporaryFile {
     QByteArray path;
     int fd = -1;
@@ -132,6 +132,19 @@ int createTemporary(const QByteArray& target, QByteArray& name)
 void writeFileWhole(const QString& path, std::span<const char> bytes)
 {
     const QByteArray target = QFile::encodeName(path);
+    // A new name is written in place: there is no older file to keep whole, and a write that
+    // fails removes what it made. A name already taken, by anything, is replaced by a rename.
+    if (const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); fd >= 0) {
+        TemporaryFile created{target, fd};
+        writeAll(created.fd, bytes);
+        created.fd = -1;
+        if (::close(fd) != 0)
+            fail(errno);
+        created.path.clear();
+        return;
+    } else if (errno != EEXIST) {
+        fail(errno);
+    }
     TemporaryFile file;
     // A missing folder (ENOENT, ENOTDIR) shows here; a folder in the target's place, at the rename.
     QByteArray name;

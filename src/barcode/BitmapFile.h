@@ -23,8 +23,9 @@ struct TwoColourPicture {
 // back first, which every word processor and decoder reads, through writeFileWhole in one piece.
 void writeBitmapFile(const QString& path, const TwoColourPicture& picture);
 
-// Writes the bytes as the whole file or leaves the path as it was: they go to a new file beside
-// the target, which is renamed over it only once every write and the close have succeeded. The
+// Writes the bytes as the whole file or leaves the path as it was. A path that names nothing yet
+// is created and written; one that names a file (or anything else) gets a new file beside it,
+// renamed over it only once every write and the close have succeeded. The
 // file systems this runs on take the space for written bytes at the write itself, so a full
 // disk, a quota or the process's file-size limit fails there, before the rename, and never when
 // the file is written back later. On failure the new file is removed and an AutomationError is

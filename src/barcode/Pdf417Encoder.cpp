@@ -55,6 +55,23 @@ void appendNumericGroup(std::span<const std::uint8_t> digits, std::vector<std::i
         out.push_back(base900[i]);
 }
 
+// The division one codeword after another, each register updated from the one before: for
+// levels without rows of unit remainders and for data longer than a symbol holds. t is left
+// unreduced (below 2 * 929) and each register takes one reduction: subtracting t * coef from a
+// multiple of 929 above every such product keeps the sum positive and gives the same remainder.
+void chainEC(const std::vector<std::int16_t>& data, int length, const std::vector<std::int16_t>& coef, int* ec)
+{
+    const int k = static_cast<int>(coef.size());
+    constexpr int kAboveProducts = kPrime * 2 * kPrime;
+    std::fill(ec, ec + k, 0);
+    for (int j = 0; j < length; ++j) {
+        const int t = mod929(data[j]) + ec[k - 1];
+        for (int i = k - 1; i >= 1; --i)
+            ec[i] = (ec[i - 1] + kAboveProducts - t * coef[i]) % kPrime;
+        ec[0] = (kAboveProducts - t * coef[0]) % kPrime;
+    }
+}
+
 } // namespace
 
 Pdf417Encoder::Pdf417Encoder()
@@ -226,16 +243,22 @@ void Pdf417Encoder::genEC(std::vector<std::int16_t>& data, std::int16_t length) 
     if (data.size() < static_cast<std::size_t>(length + k))
         data.resize(static_cast<std::size_t>(length + k));
 
-    // t is left unreduced (below 2 * 929) and each register takes one reduction: subtracting
-    // t * coef from a multiple of 929 above every such product keeps the sum positive and gives
-    // the same remainder.
-    constexpr int kAboveProducts = kPrime * 2 * kPrime;
-    int ec[512] = {};
-    for (int j = 0; j < length; ++j) {
-        const int t = mod929(data[j]) + ec[k - 1];
-        for (int i = k - 1; i >= 1; --i)
-            ec[i] = (ec[i - 1] + kAboveProducts - t * coef[i]) % kPrime;
-        ec[0] = (kAboveProducts - t * coef[0]) % kPrime;
+    int ec[512];
+    const std::vector<std::int16_t>& unit = m_tables.ecOfUnit[std::size_t(m_pdfECLevel)];
+    if (!unit.empty() && length <= kCodewordCount) {
+        // Each codeword adds its multiple of the row for the codewords after it. Every product
+        // is below 929 * 929 and there are at most 929 of them, so the sums stay in 32 bits.
+        std::uint32_t sum[Pdf417Tables::kMaxEcOfUnitCodewords] = {};
+        for (int j = 0; j < length; ++j) {
+            const std::int16_t* row = unit.data() + std::ptrdiff_t(k) * (length - 1 - j);
+            const auto d = std::uint32_t(mod929(data[j]));
+            for (int i = 0; i < k; ++i)
+                sum[i] += d * std::uint32_t(row[i]);
+        }
+        for (int i = 0; i < k; ++i)
+            ec[i] = int(sum[i] % kPrime);
+    } else {
+        chainEC(data, length, coef, ec);
     }
     for (int i = 0; i < k; ++i) {
         const int c = ec[k - 1 - i];

@@ -52,6 +52,23 @@ std::vector<std::int16_t> generatorCoefficients(int k)
     return {g.begin(), g.end()};
 }
 
+// The registers the division leaves after a 1 and then m zeros, for every m below
+// kCodewordCount: each row is the one before moved along by a zero.
+std::vector<std::int16_t> ecOfUnitRows(const std::vector<std::int16_t>& coef)
+{
+    const std::size_t k = coef.size();
+    std::vector<std::int16_t> rows(k * kCodewordCount);
+    std::vector<int> ec(k, 0);
+    for (int m = 0; m < kCodewordCount; ++m) {
+        const int t = (m == 0 ? 1 : 0) + ec[k - 1];
+        for (std::size_t i = k - 1; i >= 1; --i)
+            ec[i] = (ec[i - 1] + kPrime * kPrime - t * coef[i] % kPrime) % kPrime;
+        ec[0] = (kPrime * kPrime - t * coef[0] % kPrime) % kPrime;
+        std::copy(ec.begin(), ec.end(), rows.begin() + std::ptrdiff_t(k) * m);
+    }
+    return rows;
+}
+
 } // namespace
 
 Pdf417Tables::Pdf417Tables()
@@ -67,6 +84,8 @@ Pdf417Tables::Pdf417Tables()
     }
     for (int level = 0; level < kEcLevelCount; ++level)
         ecLevelTables[level] = generatorCoefficients(2 << level);
+    for (int level = 0; level < kEcLevelCount && (2 << level) <= kMaxEcOfUnitCodewords; ++level)
+        ecOfUnit[level] = ecOfUnitRows(ecLevelTables[level]);
     for (int cluster = 0; cluster < kClusterCount; ++cluster) {
         for (int value = 0; value < kCodewordCount; ++value) {
             const std::string runs = Pdf417Encoder::toXSecuence(std::int32_t(clusterPatterns[cluster][value]));

@@ -24,6 +24,12 @@ struct Pdf417Tables {
     std::vector<std::string> textTable;
     // Generator polynomial coefficients of levels 0 to 8, lowest power first, leading 1 left out.
     std::array<std::vector<std::int16_t>, kEcLevelCount> ecLevelTables;
+    // For the levels with at most kMaxEcOfUnitCodewords error-correction codewords: what a data
+    // codeword of 1 followed by m others of 0 leaves in the k registers, row m for m below
+    // kCodewordCount. The registers are linear in the data, so they are the sum of these rows
+    // times the data codewords, with no chain from one codeword to the next. Empty otherwise.
+    static constexpr int kMaxEcOfUnitCodewords = 16;
+    std::array<std::vector<std::int16_t>, kEcLevelCount> ecOfUnit;
     const std::array<std::array<std::uint32_t, kCodewordCount>, kClusterCount>& clusterPatterns;
 
     // textTable decoded per byte so that compaction needs no string search: sub-mode letter index

@@ -4,6 +4,7 @@
 #include "barcode/PropertyBag.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -488,13 +489,23 @@ private slots:
                  control.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
-    // The disk fills up halfway through the export: the older picture of that name stays whole,
-    // no temporary file is left, and the export returns the disk-full number.
+    void saveToBmpOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::newRow("over an older picture") << true;
+        QTest::newRow("under a new name") << false;
+    }
+
+    // The disk fills up halfway through the export: an older picture of that name stays whole,
+    // no new or temporary file is left, and the export returns the disk-full number. The image
+    // stays on after the failure, so the control shows the picture it was painting.
     void saveToBmpOnAFullDisk()
     {
+        QFETCH(bool, older);
         QTemporaryDir dir;
         const QString base = dir.filePath("20260515143005");
-        QVERIFY(writeOlderPicture(base));
+        if (older)
+            QVERIFY(writeOlderPicture(base));
         Barvekx control;
         applicationSettings(control, "AB 12");
         qint16 result = 0;
@@ -504,12 +515,18 @@ private slots:
             result = control.saveToBMP(base);
         }
         QCOMPARE(result, qint16(AutomationError::DiskFull));
-        QFile older(base + ".bmp");
-        QVERIFY(older.open(QIODevice::ReadOnly));
-        QCOMPARE(older.readAll(), QByteArray("older"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"20260515143005.bmp"});
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        if (older) {
+            QCOMPARE(left, QStringList{"20260515143005.bmp"});
+            QFile file(base + ".bmp");
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("older"));
+        } else {
+            QCOMPARE(left, QStringList());
+        }
+        const QImage shown = control.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(control.saveToBMP(base), qint16(0));
-        QCOMPARE(QImage(base + ".bmp").size(), control.size());
+        QCOMPARE(QImage(base + ".bmp").convertToFormat(QImage::Format_RGB32), shown);
     }
 
     void bitmapFileBytes_data()
@@ -589,18 +606,23 @@ private slots:
     void saveToBmpAtTheSizeLimit_data()
     {
         QTest::addColumn<int>("spare");
-        QTest::newRow("one byte short") << -1;
-        QTest::newRow("just the size") << 0;
+        QTest::addColumn<bool>("older");
+        QTest::newRow("one byte short, older picture") << -1 << true;
+        QTest::newRow("just the size, older picture") << 0 << true;
+        QTest::newRow("one byte short, new name") << -1 << false;
+        QTest::newRow("just the size, new name") << 0 << false;
     }
 
     // A file-size limit that leaves out only the last byte still fails the whole export and
-    // keeps the older file; a limit of exactly the file's size lets it through.
+    // keeps the older file (or leaves none); a limit of exactly the file's size lets it through.
     void saveToBmpAtTheSizeLimit()
     {
         QFETCH(int, spare);
+        QFETCH(bool, older);
         QTemporaryDir dir;
         const QString base = dir.filePath("picture");
-        QVERIFY(writeOlderPicture(base));
+        if (older)
+            QVERIFY(writeOlderPicture(base));
         Barvekx control;
         applicationSettings(control, "AB 12");
         const int fileSize = 62 + (control.width() + 31) / 32 * 4 * control.height();
@@ -610,15 +632,19 @@ private slots:
             QVERIFY(limit.puesto());
             result = control.saveToBMP(base);
         }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"picture.bmp"});
-        QFile saved(base + ".bmp");
-        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         if (spare < 0) {
             QCOMPARE(result, qint16(AutomationError::DiskFull));
-            QCOMPARE(saved.readAll(), QByteArray("older"));
+            QCOMPARE(left, older ? QStringList{"picture.bmp"} : QStringList());
+            if (older) {
+                QFile saved(base + ".bmp");
+                QVERIFY(saved.open(QIODevice::ReadOnly));
+                QCOMPARE(saved.readAll(), QByteArray("older"));
+            }
         } else {
             QCOMPARE(result, qint16(0));
-            QCOMPARE(saved.size(), qint64(fileSize));
+            QCOMPARE(left, QStringList{"picture.bmp"});
+            QCOMPARE(QFileInfo(base + ".bmp").size(), qint64(fileSize));
             QCOMPARE(QImage(base + ".bmp").size(), control.size());
         }
     }
