@@ -4,8 +4,10 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +141,30 @@ QString urlDelPerfil(qint64 pid)
         if (a.startsWith(prefijo))
             return a.mid(prefijo.size());
     return {};
+}
+
+// Las rutas de los tubos locales en los que escucha un proceso.
+QStringList tubosDe(qint64 pid)
+{
+    QSet<QString> inodos;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+        const QString destino = QFile::symLinkTarget(fds.filePath(fd));
+        const QString nombre = destino.section(u'/', -1);
+        if (nombre.startsWith(QStringLiteral("socket:[")))
+            inodos << nombre.mid(8).chopped(1);
+    }
+    QFile tabla(QStringLiteral("/proc/net/unix"));
+    if (!tabla.open(QIODevice::ReadOnly))
+        return {};
+    QStringList rutas;
+    for (const QByteArray& linea : tabla.readAll().split('\n')) {
+        const QList<QByteArray> campos = linea.simplified().split(' ');
+        if (campos.size() >= 8 && inodos.contains(QString::fromLatin1(campos[6])))
+            rutas << QFile::decodeName(campos[7]);
+    }
+    rutas.removeDuplicates();
+    return rutas;
 }
 
 // Procesos vivos arrancados con ese texto en sus argumentos.
@@ -303,7 +329,8 @@ private slots:
 
     // Las impresiones de una ejecución usan el mismo LibreOffice; si muere
     // entre dos, la siguiente arranca otro y el trabajo llega igual; al
-    // cerrarlo no queda ningún proceso.
+    // cerrarlo no queda ningún proceso, ni los tubos en que escuchaban el
+    // matado y el último.
     void mismoLibreOfficeEntreImpresionesYRearranqueSiMuere()
     {
         if (const QString motivo = sinColaPdf(); !motivo.isEmpty())
@@ -316,6 +343,8 @@ private slots:
             QSKIP("Sin el puente UNO de Python (python3-uno): cada impresión arranca LibreOffice");
         QVERIFY(procesoVivo(pid));
         compruebaPerfilSembrado(pid);
+        QStringList tubos = tubosDe(pid);
+        QVERIFY(!tubos.isEmpty());
         const QString segunda = nuevaMarca();
         imprimeConMarca(segunda, true);
         QCOMPARE(ServicioLibreOffice::pidProcesador(), pid);
@@ -329,6 +358,9 @@ private slots:
         QVERIFY(otro != 0 && otro != pid);
         QVERIFY(procesoVivo(otro));
         compruebaPerfilSembrado(otro);
+        const QStringList tubosOtro = tubosDe(otro);
+        QVERIFY(!tubosOtro.isEmpty());
+        tubos << tubosOtro;
 
         for (const QString& marca : {primera, segunda, tercera})
             QVERIFY2(textoImpreso(marca).contains(QStringLiteral("Prueba %1").arg(marca)), qPrintable(marca));
@@ -336,6 +368,8 @@ private slots:
         ServicioLibreOffice::cierraProcesador();
         QCOMPARE(ServicioLibreOffice::pidProcesador(), 0);
         QVERIFY(!procesoVivo(otro));
+        for (const QString& tubo : std::as_const(tubos))
+            QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
     }
 
     // Con un blanco y una eñe en la carpeta temporal el perfil va en una URL

@@ -12,6 +12,7 @@ import ctypes
 import json
 import os
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -32,6 +33,7 @@ def termina(*_):
             os.killpg(oficina.proceso.pid, signal.SIGKILL)
         except OSError:
             pass
+        borra_tubos(oficina.tubos)
     os._exit(0)
 
 
@@ -58,6 +60,44 @@ def propiedad(nombre, valor):
     return p
 
 
+def tubos_de(pid):
+    """Las rutas de los tubos locales en los que escucha el proceso.
+
+    LibreOffice borra los suyos al cerrarse; si se le mata, quedan en la
+    carpeta temporal, y cada arranque hace otros con nombre nuevo."""
+    try:
+        inodos = set()
+        for fd in os.listdir("/proc/%d/fd" % pid):
+            try:
+                destino = os.readlink("/proc/%d/fd/%s" % (pid, fd))
+            except OSError:
+                continue
+            if destino.startswith("socket:[") and destino.endswith("]"):
+                inodos.add(destino[8:-1])
+        rutas = []
+        with open("/proc/net/unix", encoding="utf-8", errors="replace") as f:
+            next(f, None)
+            for linea in f:
+                campos = linea.split()
+                # Num RefCount Protocol Flags Type St Inode Ruta
+                if len(campos) >= 8 and campos[6] in inodos:
+                    ruta = campos[7]
+                    if os.path.basename(ruta).startswith("OSL_PIPE_"):
+                        rutas.append(ruta)
+        return rutas
+    except OSError:
+        return []
+
+
+def borra_tubos(rutas):
+    for ruta in rutas:
+        try:
+            if stat.S_ISSOCK(os.lstat(ruta).st_mode):
+                os.unlink(ruta)
+        except OSError:
+            pass
+
+
 def hijo_oficina(pid):
     """El proceso que hace el trabajo: soffice.bin, hijo del lanzador oosplash."""
     for entrada in os.listdir("/proc"):
@@ -82,6 +122,7 @@ class Oficina:
         self.proceso = None
         self.escritorio = None
         self.pid = 0
+        self.tubos = []
 
     def viva(self):
         if self.proceso is None or self.proceso.poll() is not None:
@@ -120,6 +161,7 @@ class Oficina:
         self.escritorio = contexto.ServiceManager.createInstanceWithContext(
             "com.sun.star.frame.Desktop", contexto)
         self.pid = hijo_oficina(self.proceso.pid)
+        self.tubos = tubos_de(self.pid)
 
     def para(self):
         if self.proceso is None:
@@ -142,9 +184,11 @@ class Oficina:
             self.proceso.wait(5)
         except subprocess.TimeoutExpired:
             pass
+        borra_tubos(self.tubos)
         self.proceso = None
         self.escritorio = None
         self.pid = 0
+        self.tubos = []
 
     def convierte_una_vez(self, documento, pdf):
         doc = self.escritorio.loadComponentFromURL(
