@@ -30,9 +30,11 @@ const QVector<plataforma::ColumnaDatos> kColumnas{
 };
 constexpr int kColumnaFichero = 3;
 
+// Elegida es una solicitud de la lista con su fila; un texto tecleado que no
+// muestra ninguna no elige nada (no tiene fichero que abrir ni que borrar).
 bool nadaElegido(const plataforma::DataCombo& combo)
 {
-    if (!combo.Value().isEmpty())
+    if (combo.ValorEnLista())
         return false;
     MsgBox(QStringLiteral("Seleccione una Solicitud"), Botones::Aceptar, Icono::Exclamacion,
            QStringLiteral("Solicitudes"));

@@ -95,13 +95,25 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorPrograma, ListaSolicitudes(QStringLiteral("12345678Z")));
     }
 
+    void cargarOBorrarSinElegir_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::newRow("nada") << QString();
+        QTest::newRow("un DNI que no está en la lista") << QStringLiteral("87654321X");
+    }
+
+    // Sin una solicitud de la lista elegida, ni se abre nada ni se borra nada:
+    // el fichero sigue ahí y el selector, con sus botones.
     void cargarOBorrarSinElegir()
     {
+        QFETCH(QString, tecleado);
         ProgramaPrueba programa;
         fichero(programa, QStringLiteral("12345678Z_20101A2.doc"));
         ListaSolicitudes(QStringLiteral("12345678Z"));
         frmSeleccion selector([] { QFAIL("no se abre nada"); });
         selector.show();
+        if (!tecleado.isEmpty())
+            ComoUsuario::escribe(*selector.findChild<DataCombo*>(QStringLiteral("cboSolicitudes")), tecleado);
         GuionMensajes guion;
         guion.espera(QStringLiteral("Seleccione una Solicitud"), Respuesta::Aceptar, Icono::Exclamacion,
                      QStringLiteral("Solicitudes"));
@@ -109,6 +121,9 @@ private slots:
         selector.findChild<QPushButton*>(QStringLiteral("cmdCargar"))->click();
         selector.findChild<QPushButton*>(QStringLiteral("cmdBorrar"))->click();
         QVERIFY(selector.isVisible());
+        QCOMPARE(guion.pendientes(), 0);
+        QVERIFY(QFile::exists(programa.solicitudes() + QStringLiteral("12345678Z_20101A2.doc")));
+        QVERIFY(selector.findChild<QPushButton*>(QStringLiteral("cmdBorrar"))->isEnabled());
     }
 
     void borrarHastaLaUltima()
