@@ -245,7 +245,8 @@ private slots:
     }
 
     // Alt sola o F10 llevan a la barra de menús; las flechas eligen el
-    // elemento, Intro lo ejecuta y Escape devuelve el foco a donde estaba.
+    // elemento, Intro lo ejecuta, y Escape o la misma tecla otra vez devuelven
+    // el foco a donde estaba.
     void tecladoHastaElMenu_data()
     {
         QTest::addColumn<bool>("conF10");
@@ -293,6 +294,19 @@ private slots:
         alMenu();
         QTRY_COMPARE(QApplication::focusWidget(), ventana.menuBar());
         QTest::keyClick(ventana.menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY(caja->hasFocus());
+        QVERIFY(!ventana.menuBar()->activeAction());
+        QCOMPARE(guardado.count() + impreso.count(), 1);
+
+        // La misma tecla otra vez deja la barra como Escape.
+        alMenu();
+        QTRY_COMPARE(QApplication::focusWidget(), ventana.menuBar());
+        if (conF10) {
+            QTest::keyClick(ventana.menuBar(), Qt::Key_F10);
+        } else {
+            QTest::keyPress(ventana.menuBar(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(ventana.menuBar(), Qt::Key_Alt);
+        }
         QTRY_VERIFY(caja->hasFocus());
         QVERIFY(!ventana.menuBar()->activeAction());
         QCOMPARE(guardado.count() + impreso.count(), 1);

@@ -125,13 +125,19 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* evento) override
     {
-        if (evento->type() == QEvent::KeyPress && m_antes
-            && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
-            // La barra desmarca su elemento y después el foco vuelve.
-            QObject& barra = m_barra;
-            barra.event(evento);
-            vuelve();
-            return true;
+        if (evento->type() == QEvent::KeyPress) {
+            const auto& tecla = *static_cast<QKeyEvent*>(evento);
+            // Escape, o F10 otra vez: la barra desmarca su elemento y después
+            // el foco vuelve (F10 no llega a la ventana, que la abriría).
+            const bool f10 = tecla.key() == Qt::Key_F10
+                             && (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (f10 || (m_antes && tecla.key() == Qt::Key_Escape)) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QObject& barra = m_barra;
+                barra.event(&escape);
+                vuelve();
+                return true;
+            }
         }
         if (evento->type() == QEvent::FocusOut
             && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
