@@ -60,6 +60,18 @@ def propiedad(nombre, valor):
     return p
 
 
+def guarda_pdf_y_cierra(doc, pdf):
+    """Guarda el documento como PDF y lo cierra, haya ido bien o no."""
+    try:
+        doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(pdf)),
+                       (propiedad("FilterName", "writer_pdf_Export"),))
+    finally:
+        try:
+            doc.close(True)
+        except Exception:
+            pass
+
+
 def tubos_de(pid):
     """Las rutas de los tubos locales en los que escucha el proceso.
 
@@ -196,14 +208,7 @@ class Oficina:
             (propiedad("Hidden", True), propiedad("ReadOnly", True)))
         if doc is None:
             raise RuntimeError("LibreOffice no ha podido abrir el documento.")
-        try:
-            doc.storeToURL(uno.systemPathToFileUrl(os.path.abspath(pdf)),
-                           (propiedad("FilterName", "writer_pdf_Export"),))
-        finally:
-            try:
-                doc.close(True)
-            except Exception:
-                pass
+        guarda_pdf_y_cierra(doc, pdf)
 
     def prepara(self):
         if self.viva():
@@ -217,14 +222,7 @@ class Oficina:
         if doc is None:
             return
         with tempfile.TemporaryDirectory() as carpeta:
-            try:
-                doc.storeToURL(uno.systemPathToFileUrl(os.path.join(carpeta, "vacio.pdf")),
-                               (propiedad("FilterName", "writer_pdf_Export"),))
-            finally:
-                try:
-                    doc.close(True)
-                except Exception:
-                    pass
+            guarda_pdf_y_cierra(doc, os.path.join(carpeta, "vacio.pdf"))
 
     def convierte(self, documento, pdf):
         if not self.viva():
