@@ -132,32 +132,31 @@ int createTemporary(const QByteArray& target, QByteArray& name)
 void writeFileWhole(const QString& path, std::span<const char> bytes)
 {
     const QByteArray target = QFile::encodeName(path);
-    // A new name is written in place: there is no older file to keep whole, and a write that
-    // fails removes what it made. A name already taken, by anything, is replaced by a rename.
-    if (const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); fd >= 0) {
-        TemporaryFile created{target, fd};
-        writeAll(created.fd, bytes);
-        created.fd = -1;
-        if (::close(fd) != 0)
-            fail(errno);
-        created.path.clear();
-        return;
-    } else if (errno != EEXIST) {
-        fail(errno);
-    }
     TemporaryFile file;
-    // A missing folder (ENOENT, ENOTDIR) shows here; a folder in the target's place, at the rename.
-    QByteArray name;
-    file.fd = createTemporary(target, name);
-    if (file.fd < 0)
-        fail(errno);
-    file.path = name;
+    // A new name is written in place: there is no older file to keep whole, and a write that
+    // fails removes what it made. A name already taken, by anything, gets a temporary file that
+    // is renamed over it. A missing folder (ENOENT, ENOTDIR) shows at the first open; a folder
+    // in the target's place, at the rename.
+    file.fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const bool inPlace = file.fd >= 0;
+    if (inPlace) {
+        file.path = target;
+    } else {
+        if (errno != EEXIST)
+            fail(errno);
+        file.fd = createTemporary(target, file.path);
+        if (file.fd < 0) {
+            const int error = errno;
+            file.path.clear(); // nothing was created under it
+            fail(error);
+        }
+    }
     writeAll(file.fd, bytes);
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0)
         fail(errno);
-    if (::rename(file.path.constData(), target.constData()) != 0)
+    if (!inPlace && ::rename(file.path.constData(), target.constData()) != 0)
         fail(errno);
     file.path.clear();
 }
