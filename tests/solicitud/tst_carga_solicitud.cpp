@@ -352,7 +352,7 @@ private slots:
     {
         QTest::addColumn<QString>("fallo");
         QTest::addColumn<QString>("camino");
-        for (const char* fallo : {"40000 plazas", "plaza sin un campo", "no es un documento"})
+        for (const char* fallo : {"40000 plazas", "sin una lista", "no es un documento"})
             for (const char* camino : {"Guardar", "Imprimir", "Borrador", "Cerrar"})
                 QTest::addRow("%s, %s", fallo, camino) << QString::fromUtf8(fallo) << QString::fromUtf8(camino);
     }
@@ -367,8 +367,8 @@ private slots:
         const QString xml = programa.solicitudes() + kXml;
         if (fallo == QLatin1String("40000 plazas"))
             escribe(xml, xmlConVacantes(40000));
-        else if (fallo == QLatin1String("plaza sin un campo"))
-            escribe(xml, lee(xml).replace("<Zona>Zona 1</Zona>", ""));
+        else if (fallo == QLatin1String("sin una lista"))
+            escribe(xml, lee(xml).replace("<Documentos></Documentos>", ""));
         else
             escribe(doc, "no es un documento");
         const QByteArray docAntes = lee(doc);
