@@ -3,7 +3,7 @@
 #include "FormularioSolicitud.h"
 #include "ModSolicitudXML.h"
 #include "ModWord.h"
-#include "XmlDanado.h"
+#include "ParConocido.h"
 #include "frmProgresoGeneral.h"
 
 #include "catalogues/ModCargaFicheros.h"
@@ -112,6 +112,10 @@ void rellenaControles(FormularioSolicitud& f, Documento& documento, frmProgresoG
 
 void CargaSolicitud(const QString& fichero, const QString& carpeta, FormularioSolicitud& formulario)
 {
+    // Hasta que acabe bien, el formulario no tiene entera la solicitud guardada.
+    ParConocido& conocido = ParConocido::De(formulario.Ventana());
+    conocido.Recuperando(carpeta, fichero);
+
     frmProgresoGeneral progreso;
     progreso.lblAccion()->setText(QStringLiteral("Recuperando información de la solicitud ..."));
     progreso.show();
@@ -126,6 +130,7 @@ void CargaSolicitud(const QString& fichero, const QString& carpeta, FormularioSo
     }
 
     std::optional<Documento> documento;
+    auto estadoXml = ModSolicitudXML::EstadoXml::Cargado;
     try {
         word->setVisible(false);
         // El documento guardado hace de plantilla: el fichero no se abre ni se toca.
@@ -134,9 +139,8 @@ void CargaSolicitud(const QString& fichero, const QString& carpeta, FormularioSo
         rellenaControles(formulario, *documento, progreso);
         using namespace ModCargaFicheros;
         const QString xml = fichero.chopped(4) + QStringLiteral(".xml");
-        const auto estadoXml = ModSolicitudXML::CargaSolicitudXML(carpeta, xml, rsResultasSolicitadas,
-                                                                  rsVacantesSolicitadas, rsCursos);
-        RecuerdaXmlDanado(carpeta + xml, estadoXml == ModSolicitudXML::EstadoXml::Danado);
+        estadoXml = ModSolicitudXML::CargaSolicitudXML(carpeta, xml, rsResultasSolicitadas, rsVacantesSolicitadas,
+                                                       rsCursos);
         progreso.prgBar()->setValue(kPasosBarra - 10);
         for (const auto& rs : {rsCursos, rsVacantesSolicitadas, rsResultasSolicitadas, rsDocumentos})
             aLaPrimera(rs);
@@ -150,7 +154,8 @@ void CargaSolicitud(const QString& fichero, const QString& carpeta, FormularioSo
         throw;
     } catch (...) {
         // Nada a medias a la vista, y sin "Imprimir" ni "Guardar": un
-        // formulario cargado a medias no debe guardarse encima de la solicitud.
+        // formulario cargado a medias no se guarda encima de la solicitud
+        // sin preguntar (ParConocido).
         const ErrorPrograma error = plataforma::errorEnCurso();
         progreso.close();
         if (documento)
@@ -163,6 +168,7 @@ void CargaSolicitud(const QString& fichero, const QString& carpeta, FormularioSo
         formulario.mnuP(2000)->setEnabled(false);
         return;
     }
+    conocido.Recuperado(estadoXml == ModSolicitudXML::EstadoXml::Danado);
     progreso.prgBar()->setValue(kPasosBarra);
     progreso.close();
     formulario.mnuP(1000)->setEnabled(true);

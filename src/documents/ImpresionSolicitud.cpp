@@ -7,6 +7,7 @@
 #include "FormularioSolicitud.h"
 #include "ModSolicitudXML.h"
 #include "ModWord.h"
+#include "ParConocido.h"
 #include "frmProgresoGeneral.h"
 
 #include "catalogues/ModCargaFicheros.h"
@@ -30,7 +31,8 @@ using ModCargaFicheros::rsCursos;
 // Un fallo que impide guardar: la vuelta acaba avisando y el par anterior queda.
 struct FalloGuardado {
     QString descripcion;
-    bool ocupada = false; // otra ventana está guardando
+    bool ocupada = false;  // otra ventana está guardando
+    bool rehusado = false; // el usuario no quiso sustituir el par guardado: no hay nada que avisar
 };
 
 namespace {
@@ -284,7 +286,14 @@ void ImpresionSolicitud::guardaPar()
                                             ModCargaFicheros::rsResultasSolicitadas, rsCursos);
     });
     guardando([this] { documento().Save(); });
+    // Con la carpeta bloqueada, el par guardado no cambia hasta sustituirlo.
+    ParConocido& conocido = ParConocido::De(m_formulario.Ventana());
+    HuellaPar guardado;
+    guardando([&] { guardado = m_par.HuellaGuardada(); });
+    if (!conocido.ConfirmaSustituir(m_carpeta, m_nombre, guardado))
+        throw FalloGuardado{{}, false, true};
     guardando([this] { m_par.Confirma(); });
+    conocido.Escrito(m_carpeta, m_nombre, m_par.HuellaPuesta());
 }
 
 void ImpresionSolicitud::cierraSinGuardar()
@@ -309,6 +318,8 @@ void ImpresionSolicitud::falloAlGuardar(const FalloGuardado& fallo)
         Intenta([this] { word().Quit(false); });
     }
     objWord.reset();
+    if (fallo.rehusado)
+        return;
     if (fallo.ocupada)
         MsgBox(QStringLiteral("La solicitud se está guardando desde otra ventana. No se ha guardado; vuelva a "
                               "intentarlo dentro de unos momentos."),

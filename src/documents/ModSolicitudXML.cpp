@@ -262,7 +262,13 @@ EstadoXml CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero
                               QStringLiteral("Documentos")};
     std::array<qint16, 4> n{};
     for (size_t i = 0; i < n.size(); ++i) {
-        const int cuantos = hijos(seccion(doc, nombres[qsizetype(i)]));
+        // Sin una de las listas no es un XML que el programa escriba: leerlo
+        // como una lista vacía dejaría guardarlo encima sin preguntar.
+        const NodoXml lista = seccion(doc, nombres[qsizetype(i)]);
+        if (lista.isNull())
+            throw ErrorPrograma(NumError::ObjetoNoEstablecido,
+                                QStringLiteral("Falta la lista de %1 en %2.").arg(nombres[qsizetype(i)], strFichero));
+        const int cuantos = hijos(lista);
         if (cuantos > kMaximoLista)
             throw ErrorPrograma(NumError::Desbordamiento,
                                 QStringLiteral("La lista de %1 de %2 tiene %3 elementos y no puede tener más de %4.")

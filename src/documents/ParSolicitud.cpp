@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -311,6 +312,7 @@ void ParSolicitud::Confirma()
             m_nueva->setAutoRemove(false);
         falla(fallo->ruta, fallo->error);
     }
+    m_puesta = Huella(m_carpeta, m_doc);
     Suelta();
 }
 
@@ -322,4 +324,29 @@ void ParSolicitud::Recupera(const QString& carpeta)
     if (bloquea(fd, std::chrono::milliseconds{0}))
         recuperaDentro(carpeta);
     ::close(fd);
+}
+
+namespace {
+
+HuellaPar::Fichero huellaFichero(const QString& ruta)
+{
+    struct stat datos {};
+    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0)
+        return {};
+    return {true, quint64(datos.st_dev), quint64(datos.st_ino), qint64(datos.st_size),
+            qint64(datos.st_mtim.tv_sec) * 1'000'000'000 + datos.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+HuellaPar ParSolicitud::Huella(const QString& carpeta, const QString& nombreDoc)
+{
+    return {huellaFichero(carpeta + nombreDoc),
+            huellaFichero(carpeta + nombreDoc.left(nombreDoc.size() - 4) + QStringLiteral(".xml"))};
+}
+
+HuellaPar ParSolicitud::HuellaGuardada()
+{
+    CarpetaNueva();
+    return Huella(m_carpeta, m_doc);
 }

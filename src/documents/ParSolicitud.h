@@ -5,6 +5,26 @@
 
 class QTemporaryDir;
 
+// Lo que distingue los ficheros de un par guardado de los que se pongan
+// después en su lugar: cada guardado pone ficheros nuevos (otro nodo), y
+// escribir encima de uno cambia su tamaño o su hora.
+struct HuellaPar {
+    struct Fichero {
+        bool existe = false;
+        quint64 dispositivo = 0;
+        quint64 nodo = 0;
+        qint64 tamano = 0;
+        qint64 hora = 0; // de la última escritura, en nanosegundos
+        bool operator==(const Fichero&) const = default;
+    };
+    Fichero doc;
+    Fichero xml;
+
+    // Ninguno de los dos está: no hay par que sustituir.
+    bool Vacia() const { return !doc.existe && !xml.existe; }
+    bool operator==(const HuellaPar&) const = default;
+};
+
 // El par de una solicitud guardada, el documento y su XML, se cambia entero o
 // no se cambia, aunque el programa muera a mitad: el par nuevo se escribe en
 // una carpeta oculta dentro de la de las solicitudes; cuando los dos están
@@ -50,6 +70,15 @@ public:
     // hace nada si otra ventana está guardando ahora; ningún fallo sale de aquí.
     static void Recupera(const QString& carpeta);
 
+    // La huella del par nombreDoc de la carpeta tal como está ahora.
+    static HuellaPar Huella(const QString& carpeta, const QString& nombreDoc);
+    // La del par que está en su sitio, tomada con la carpeta bloqueada (la
+    // bloquea si aún no lo está, como CarpetaNueva): nadie más lo cambia
+    // hasta que Confirma lo sustituya o Suelta lo deje.
+    HuellaPar HuellaGuardada();
+    // La del par que puso el último Confirma, tomada antes de soltar el bloqueo.
+    HuellaPar HuellaPuesta() const { return m_puesta; }
+
 private:
     QString m_carpeta;
     QString m_doc;
@@ -57,4 +86,5 @@ private:
     int m_bloqueo = -1;
     // Después del bloqueo: se borra antes de soltarlo.
     std::unique_ptr<QTemporaryDir> m_nueva;
+    HuellaPar m_puesta;
 };

@@ -137,8 +137,9 @@ void frmSolicitudes::Form_Unload(bool& cancelar)
                                Botones::SiNoCancelar, Icono::Exclamacion, QStringLiteral("Solicitud"));
     switch (r) {
     case Respuesta::Si:
-        // Si no se guardó (sus comprobaciones lo impidieron o falló), el
-        // usuario ya ha visto por qué: cerrar perdería lo escrito.
+        // Si no se guardó (sus comprobaciones lo impidieron, falló o el
+        // usuario no quiso sustituir la solicitud guardada), el usuario ya
+        // sabe por qué: cerrar perdería lo escrito.
         if (!GuardaSolicitud(false, false)) {
             cancelar = true;
             return;

@@ -6,7 +6,6 @@
 #include "catalogues/ModCargaFicheros.h"
 #include "documents/ModWord.h"
 #include "documents/NombreSolicitud.h"
-#include "documents/XmlDanado.h"
 #include "documents/frmProgresoGeneral.h"
 #include "plataforma/formularios/DataCombo.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
@@ -55,11 +54,6 @@ bool GuardadoSolicitud::GuardaSolicitud(bool imprimir, bool borrador)
     auto progreso = std::make_unique<frmProgresoGeneral>(&f);
 
     if (!ValidaDatosGrabar(borrador))
-        return false;
-    // Las listas de una solicitud cargada de un XML dañado no van encima de él sin preguntar.
-    if (!ConfirmaSustituirXmlDanado(ModCargaFicheros::strRutaSolicitudes
-                                    + NombreSolicitud(f.datos.txtDNI->text(), f.datos.cboCuerpo->Value(),
-                                                      f.datos.cboGrupo->Value(), QStringLiteral(".xml"))))
         return false;
 
     auto& d = f.datos;

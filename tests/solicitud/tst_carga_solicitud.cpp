@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPointer>
 #include <QScopeGuard>
 
 using namespace plataforma;
@@ -134,6 +135,32 @@ frmSolicitudes* recupera(ProgramaPrueba& programa, const QString& fichero)
     frmSolicitudes* f = programa.abre();
     ModGeneral::strFicheroSolicitud.clear();
     return f;
+}
+
+// Un XML bien formado con n vacantes.
+QByteArray xmlConVacantes(int n)
+{
+    const QByteArray plaza = "<Plaza><CodConvocatoria>1</CodConvocatoria><NomConvocatoria>N</NomConvocatoria>"
+                             "<Orden>1</Orden><Localidad>L</Localidad><Consejeria>C</Consejeria>"
+                             "<IdSolicitud>0</IdSolicitud><CodArea>A</CodArea><CodZona>Z</CodZona>"
+                             "<Demarcacion>D</Demarcacion><Area>Ar</Area><Zona>Zo</Zona></Plaza>";
+    return "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Plazas><Vacantes>" + plaza.repeated(n)
+           + "</Vacantes><Resultas></Resultas><Cursos></Cursos><Documentos></Documentos></Plazas>";
+}
+
+// Recupera una solicitud cuya carga falla: el único aviso es el de la carga.
+frmSolicitudes* recuperaSinPoder(ProgramaPrueba& programa, const QString& fichero)
+{
+    QStringList avisos;
+    instalaServicioMensajes([&](const Mensaje& m) {
+        avisos << m.texto;
+        return Respuesta::Aceptar;
+    });
+    const auto repone = qScopeGuard([] { instalaServicioMensajes({}); });
+    frmSolicitudes* f = recupera(programa, fichero);
+    if (avisos.size() != 1 || !avisos[0].startsWith(QLatin1String("No se ha podido recuperar la solicitud\n")))
+        qWarning() << "avisos de la carga:" << avisos;
+    return avisos.size() == 1 ? f : nullptr;
 }
 
 bool hayProgreso()
@@ -317,19 +344,93 @@ private slots:
         QCOMPARE(guion.mostrados().size(), 2);
     }
 
+    // Tras una carga fallida, ningún camino sustituye la solicitud guardada
+    // sin preguntar, aunque un cambio de pestaña vuelva a habilitar el menú:
+    // con un no, el par queda como estaba, no se imprime nada y el
+    // formulario no se cierra; con un sí, se sustituye.
+    void cargaFallidaPreguntaAntesDeGuardarEncima_data()
+    {
+        QTest::addColumn<QString>("fallo");
+        QTest::addColumn<QString>("camino");
+        for (const char* fallo : {"40000 plazas", "sin una lista", "no es un documento"})
+            for (const char* camino : {"Guardar", "Imprimir", "Borrador", "Cerrar"})
+                QTest::addRow("%s, %s", fallo, camino) << QString::fromUtf8(fallo) << QString::fromUtf8(camino);
+    }
+
+    void cargaFallidaPreguntaAntesDeGuardarEncima()
+    {
+        QFETCH(QString, fallo);
+        QFETCH(QString, camino);
+        ProgramaPrueba programa;
+        guardaSolicitud(programa);
+        const QString doc = programa.solicitudes() + kDoc;
+        const QString xml = programa.solicitudes() + kXml;
+        if (fallo == QLatin1String("40000 plazas"))
+            escribe(xml, xmlConVacantes(40000));
+        else if (fallo == QLatin1String("sin una lista"))
+            escribe(xml, lee(xml).replace("<Documentos></Documentos>", ""));
+        else
+            escribe(doc, "no es un documento");
+        const QByteArray docAntes = lee(doc);
+        const QByteArray xmlAntes = lee(xml);
+
+        QPointer<frmSolicitudes> f = recuperaSinPoder(programa, kDoc);
+        QVERIFY(f);
+        QVERIFY(!f->mnuP(2000)->isEnabled());
+        // Lo que falte para guardar (e imprimir), y el paso de pestaña que
+        // habilita el menú.
+        rellenaDatos(*f);
+        if (camino == QLatin1String("Borrador"))
+            f->datos.txtNombre->clear();
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 1, 30000);
+        habilitaMenu(*f);
+        QVERIFY(f->mnuP(1000)->isEnabled() && f->mnuP(2000)->isEnabled());
+
+        const QString pregunta =
+            QStringLiteral("La solicitud guardada %1 no se ha podido recuperar entera: el formulario no tiene todo lo "
+                           "que se guardó en ella.\n\n¿Desea sustituirla por lo que tiene ahora el formulario?")
+                .arg(kDoc);
+        const bool imprime = camino == QLatin1String("Imprimir") || camino == QLatin1String("Borrador");
+        const auto guarda = [&](Respuesta respuesta) {
+            GuionMensajes guion;
+            if (camino == QLatin1String("Borrador")) {
+                guion.espera(QStringLiteral("El campo Nombre es obligatorio"));
+                guion.espera(QStringLiteral("Faltan datos por rellenar. ¿Desea imprimir una copia borrador de la "
+                                            "solicitud?"),
+                             Respuesta::Si);
+            }
+            if (camino == QLatin1String("Cerrar"))
+                guion.espera(QStringLiteral("La aplicación se cerrará, ¿desea guardar los cambios?"), Respuesta::Si);
+            guion.espera({pregunta, respuesta, Botones::SiNo, Icono::Exclamacion, QStringLiteral("Guardar Solicitud"), {}});
+            if (imprime && respuesta == Respuesta::Si)
+                guion.espera(QStringLiteral("IMPORTANTE: Espere unos momentos, se está imprimiendo la solicitud. "
+                                            "Cuando estén todas las hojas impresas, pulse el botón Aceptar."));
+            if (camino == QLatin1String("Cerrar"))
+                return f->close();
+            f->mnuP(camino == QLatin1String("Guardar") ? 2000 : 1000)->trigger();
+            return false;
+        };
+
+        QVERIFY(!guarda(Respuesta::No));
+        QCOMPARE(lee(doc), docAntes);
+        QCOMPARE(lee(xml), xmlAntes);
+        QVERIFY(programa.procesador->impresos().isEmpty());
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->datos.txtApellido1->text(), QStringLiteral("Peña"));
+
+        QCOMPARE(guarda(Respuesta::Si), camino == QLatin1String("Cerrar"));
+        QVERIFY(lee(xml).contains("<CodConvocatoria>30001</CodConvocatoria>"));
+        QCOMPARE(programa.procesador->impresos().size(), imprime ? 1 : 0);
+    }
+
     // Una lista de más de 32767 elementos no se carga vacía: la carga falla
     // con su motivo, y el formulario no se puede guardar encima.
     void listaDeMasDe32767ElementosNoSeCarga()
     {
         ProgramaPrueba programa;
         guardaSolicitud(programa);
-        const QByteArray plaza = "<Plaza><CodConvocatoria>1</CodConvocatoria><NomConvocatoria>N</NomConvocatoria>"
-                                 "<Orden>1</Orden><Localidad>L</Localidad><Consejeria>C</Consejeria>"
-                                 "<IdSolicitud>0</IdSolicitud><CodArea>A</CodArea><CodZona>Z</CodZona>"
-                                 "<Demarcacion>D</Demarcacion><Area>Ar</Area><Zona>Zo</Zona></Plaza>";
-        escribe(programa.solicitudes() + kXml,
-                "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Plazas><Vacantes>" + plaza.repeated(40000)
-                    + "</Vacantes><Resultas></Resultas><Cursos></Cursos><Documentos></Documentos></Plazas>");
+
+        escribe(programa.solicitudes() + kXml, xmlConVacantes(40000));
 
         GuionMensajes guion;
         guion.espera(QStringLiteral("No se ha podido recuperar la solicitud\nLa lista de Vacantes de %1 tiene 40000 "
