@@ -39,8 +39,8 @@ Recordset& lista(RecordsetPtr& rs)
 // El valor como texto XML: lo que el usuario pueda escribir se lee después
 // tal cual. Los caracteres que no caben en ISO-8859-1 van como referencias;
 // los que XML no admite ni así (una campana pegada en una caja, un carácter
-// de control en un catálogo) no llegan al fichero, que si no no se podría
-// guardar.
+// de control en un catálogo) se quedan fuera: con ellos el fichero no se
+// podría guardar.
 QString escapa(const QString& original)
 {
     const QString valor = TextoXml(original);

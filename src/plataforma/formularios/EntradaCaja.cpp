@@ -54,8 +54,8 @@ bool hayQueCambiar(const QString& texto)
     return false;
 }
 
-// Mira lo que entra en una caja por los caminos que no son el teclado y, si
-// trae algo que el teclado no escribiría, lo hace entrar limpio.
+// Mira lo que entra de una vez en una caja y, si trae algo que el teclado no
+// escribiría, lo hace entrar limpio; lo demás lo deja a Qt.
 class EntradaLimpia : public QObject {
 public:
     explicit EntradaLimpia(QLineEdit& caja)
@@ -168,7 +168,8 @@ private:
     // Lo pegado se deshace de una vez, sin lo tecleado antes ni después,
     // como el pegar de Qt. Qt solo cierra un paso de deshacer al mover el
     // cursor: se mueve y se devuelve, con la selección que hubiera. Sin el
-    // foco no se mueve: la caja lo llevaría al principio (AjustaVentana).
+    // foco no se mueve: una caja sin el foco enseña su principio
+    // (AjustaVentana), y el cursor se iría allí.
     void cierraPasoDeDeshacer()
     {
         if (!m_caja.hasFocus())

@@ -159,9 +159,8 @@ int llenaTramo(Nodo r, const QString& s)
     for (qsizetype i = 0; i <= s.size(); ++i) {
         if (i < s.size() && s[i] != u'\t' && s[i] != SaltoLinea)
             continue;
-        // Lo que XML no admite no entra en el documento: el procesador no lo
-        // abriría (un catálogo, o una caja a la que el programa pone el texto,
-        // pueden traerlo).
+        // Lo que XML no admite no entra en el documento, que con ello ningún
+        // procesador abriría: el texto que se escribe viene de cualquier parte.
         if (const QString t = TextoXml(s.mid(desde, i - desde)); !t.isEmpty()) {
             ponTexto(r.append_child("w:t"), t);
             unidades += static_cast<int>(t.size());
