@@ -43,11 +43,6 @@ struct Ventana {
     }
 };
 
-void pegaConTecla(QWidget& w, const QKeySequence& tecla)
-{
-    QTest::keySequence(&w, tecla);
-}
-
 } // namespace
 
 class TestEntradaCaja : public QObject {
@@ -88,7 +83,7 @@ private slots:
             v.caja->setText(QStringLiteral("[]"));
             v.caja->setCursorPosition(1);
             QGuiApplication::clipboard()->setText(pegado);
-            pegaConTecla(*v.caja, tecla);
+            QTest::keySequence(v.caja, tecla);
             QCOMPARE(v.caja->text(), u'[' + entra + u']');
             QCOMPARE(v.caja->cursorPosition(), 1 + entra.size());
             v.caja->undo();
@@ -105,7 +100,7 @@ private slots:
         v.muestra();
         QTest::keyClicks(v.caja, QStringLiteral("ab"));
         QGuiApplication::clipboard()->setText(QStringLiteral("\ac"));
-        pegaConTecla(*v.caja, QKeySequence::Paste);
+        QTest::keySequence(v.caja, QKeySequence::Paste);
         QTest::keyClicks(v.caja, QStringLiteral("d"));
         QCOMPARE(v.caja->text(), QStringLiteral("abcd"));
         v.caja->undo();
@@ -116,7 +111,7 @@ private slots:
         v.caja->setText(QStringLiteral("abc"));
         v.caja->setSelection(2, -1);
         QGuiApplication::clipboard()->setText(QStringLiteral("x\ty"));
-        pegaConTecla(*v.caja, QKeySequence::Paste);
+        QTest::keySequence(v.caja, QKeySequence::Paste);
         QCOMPARE(v.caja->text(), QStringLiteral("ax yc"));
         v.caja->undo();
         QCOMPARE(v.caja->text(), QStringLiteral("abc"));
@@ -125,7 +120,7 @@ private slots:
         v.caja->clear();
         v.caja->setMaxLength(5);
         QGuiApplication::clipboard()->setText(QStringLiteral("\a\a\aabc\r\ndef"));
-        pegaConTecla(*v.caja, QKeySequence::Paste);
+        QTest::keySequence(v.caja, QKeySequence::Paste);
         QCOMPARE(v.caja->text(), QStringLiteral("abc d"));
     }
 
@@ -194,10 +189,10 @@ private slots:
         v.otra->setReadOnly(true);
         v.muestra();
         QGuiApplication::clipboard()->setText(QStringLiteral("clave\a\t1"));
-        pegaConTecla(*v.caja, QKeySequence::Paste);
+        QTest::keySequence(v.caja, QKeySequence::Paste);
         QCOMPARE(v.caja->text(), QStringLiteral("clave\a\t1"));
         v.otra->setFocus();
-        pegaConTecla(*v.otra, QKeySequence::Paste);
+        QTest::keySequence(v.otra, QKeySequence::Paste);
         QCOMPARE(v.otra->text(), QString());
     }
 
@@ -214,10 +209,10 @@ private slots:
         };
         v.muestra();
         QGuiApplication::clipboard()->setText(QStringLiteral("1\a2"));
-        pegaConTecla(*v.caja, QKeySequence(Qt::CTRL | Qt::Key_V));
+        QTest::keySequence(v.caja, QKeySequence(Qt::CTRL | Qt::Key_V));
         QCOMPARE(v.caja->text(), QString());
         QCOMPARE(codigos, QList<int>{22});
-        pegaConTecla(*v.caja, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+        QTest::keySequence(v.caja, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
         QCOMPARE(v.caja->text(), QStringLiteral("12"));
     }
 
@@ -235,7 +230,7 @@ private slots:
         QList<int> codigos;
         connect(combo, &DataCombo::Tecla, this, [&](int& codigo) { codigos << codigo; });
         QGuiApplication::clipboard()->setText(QStringLiteral("N\a\tS\r\n"));
-        pegaConTecla(*combo->Linea(), QKeySequence::Paste);
+        QTest::keySequence(combo->Linea(), QKeySequence::Paste);
         QCOMPARE(combo->Text(), QStringLiteral("N S "));
         QCOMPARE(codigos, (QList<int>{'N', ' ', 'S', ' '}));
     }
