@@ -278,10 +278,11 @@ void ImpresionSolicitud::rellenaCursos()
 void ImpresionSolicitud::guardaPar()
 {
     // El XML y el documento van a la carpeta del par nuevo; solo si los dos
-    // quedan escritos sustituyen a los guardados.
+    // quedan escritos sustituyen a los guardados. Un XML que no se escribe
+    // acaba aquí el guardado, con lo que le impidió escribirse.
     QString carpetaNueva;
     guardando([&] { carpetaNueva = m_par.CarpetaNueva(); });
-    Intenta([&] {
+    guardando([&] {
         ModSolicitudXML::GuardaSolicitudXML(m_par.NombreXml(), carpetaNueva, ModCargaFicheros::rsVacantesSolicitadas,
                                             ModCargaFicheros::rsResultasSolicitadas, rsCursos);
     });

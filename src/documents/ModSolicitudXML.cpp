@@ -8,8 +8,10 @@
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/EscribeFichero.h"
 #include "plataforma/nucleo/MsgBox.h"
+#include "plataforma/xml/CaracteresXml.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <array>
@@ -36,9 +38,12 @@ Recordset& lista(RecordsetPtr& rs)
 
 // El valor como texto XML: lo que el usuario pueda escribir se lee después
 // tal cual. Los caracteres que no caben en ISO-8859-1 van como referencias;
-// los de control que XML no admite se dejan, y el texto no será XML.
-QString escapa(const QString& valor)
+// los que XML no admite ni así (una campana pegada en una caja, un carácter
+// de control en un catálogo) se quedan fuera: con ellos el fichero no se
+// podría guardar.
+QString escapa(const QString& original)
 {
+    const QString valor = TextoXml(original);
     const bool soloBlancos = !valor.isEmpty() && valor.trimmed().isEmpty();
     QString s;
     s.reserve(valor.size());
@@ -105,39 +110,18 @@ void anadeLista(QString& texto, RecordsetPtr& rs, QString (*registro)(RecordsetP
     }
 }
 
-// XML 1.0 no admite estos caracteres ni como referencia, aunque el
-// analizador los deje pasar: un texto con ellos no es XML.
-bool caracteresValidos(const QString& texto)
-{
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
-        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)
-            return false;
-        if (QChar::isHighSurrogate(c) && i + 1 < texto.size() && QChar::isLowSurrogate(texto[i + 1].unicode()))
-            ++i;
-        else if (QChar::isSurrogate(c))
-            return false;
-    }
-    return true;
-}
-
 QString rutaEn(const QString& carpeta, const QString& fichero)
 {
     return carpeta + fichero;
 }
 
-// Un guardado que no llega al disco se avisa: el fichero anterior sigue
-// entero, pero el usuario no debe creer que tiene lo que acaba de escribir.
-void avisaFallo(const QString& que, const ErrorPrograma& error)
-{
-    MsgBox(QStringLiteral("No se ha podido guardar %1: %2").arg(que, error.descripcion()), Botones::Aceptar,
-           Icono::Exclamacion, QStringLiteral("Error de XML"));
-}
-
+// Una traza que no llega al disco se avisa: la de antes sigue entera, pero no
+// es la de este texto.
 void escribeTraza(const QString& texto)
 {
     if (const auto error = Intenta([&] { EscribeFichero(RutaTraza(), HaciaAnsi(texto + QStringLiteral("\r\n"))); }))
-        avisaFallo(QStringLiteral("traza.txt"), *error);
+        MsgBox(QStringLiteral("No se ha podido guardar traza.txt: %1").arg(error->descripcion()), Botones::Aceptar,
+               Icono::Exclamacion, QStringLiteral("Error de XML"));
 }
 
 } // namespace
@@ -177,18 +161,20 @@ void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
     anadeLista(texto, ModCargaFicheros::rsDocumentos, DocumentoXML, false);
     texto += QStringLiteral("</Documentos></Plazas>");
 
+    // El analizador deja pasar caracteres que XML no admite: se miran aparte.
+    const QString ruta = rutaEn(strCarpeta, strFichero);
     DocumentoXml doc;
-    if (!caracteresValidos(texto) || !doc.loadXML(texto)) {
+    if (TextoXml(texto) != texto || !doc.loadXML(texto)) {
         escribeTraza(texto);
         MsgBox(QStringLiteral("Formato erróneo de XML"), Botones::Aceptar, Icono::Exclamacion,
                QStringLiteral("Error de XML"));
-        return;
+        throw ErrorPrograma(NumError::ArgumentoNoValido,
+                            QStringLiteral("%1: Formato erróneo de XML").arg(QDir::toNativeSeparators(ruta)));
     }
     // El texto ya comprobado es el fichero tal como se armó, sin blancos
     // añadidos: todo él cabe en ISO-8859-1. Si no llega entero al disco, el
-    // fichero anterior queda como estaba y se avisa.
-    if (const auto error = Intenta([&] { EscribeFichero(rutaEn(strCarpeta, strFichero), texto.toLatin1()); }))
-        avisaFallo(strFichero, *error);
+    // fichero anterior queda como estaba.
+    EscribeFichero(ruta, texto.toLatin1());
 }
 
 namespace {

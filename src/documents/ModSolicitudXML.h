@@ -13,12 +13,14 @@ namespace ModSolicitudXML {
 
 using plataforma::RecordsetPtr;
 
-// Escribe carpeta & fichero. Un texto que no es XML va a "traza.txt" y se
-// avisa con "Formato erróneo de XML". Un fichero (el XML o la traza) que no
-// llega entero al disco deja el anterior como estaba y se avisa con
-// "No se ha podido guardar <fichero>: <error del sistema>" (título "Error de
-// XML"); los demás fallos se saltan sin aviso. Las listas quedan tras su
-// última fila.
+// Escribe carpeta & fichero. Lo que XML no admite no llega al fichero
+// (TextoXml). Un fichero que no se escribe lanza ErrorPrograma y su
+// descripción dice por qué: el error del sistema si no llega entero al disco
+// (el anterior queda como estaba), y "<ruta>: Formato erróneo de XML" si el
+// texto no es XML, que además va a "traza.txt" y se avisa con "Formato
+// erróneo de XML" (una traza que no se puede escribir se avisa con "No se ha
+// podido guardar traza.txt: <error del sistema>"). Los demás fallos se saltan
+// sin aviso. Las listas quedan tras su última fila.
 // Los documentos son siempre los del módulo, ModCargaFicheros::rsDocumentos.
 void GuardaSolicitudXML(const QString& strFichero, const QString& strCarpeta,
                         RecordsetPtr& rsVacantes, RecordsetPtr& rsResultas, RecordsetPtr& rsCursosSol);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cerrno>
 #include <cstring>
@@ -209,27 +210,53 @@ private slots:
         QCOMPARE(m_documentos->Valor("Horas").toString(), texto.left(6));
     }
 
-    void textoQueNoPuedeSerXmlVaATraza()
+    // Lo que XML no admite (pegado en una caja, o en un dato de un catálogo)
+    // no impide guardar ni llega al fichero, que se lee bien con cualquier
+    // analizador; el resto del texto queda como estaba.
+    void loQueXmlNoAdmiteNoLlegaAlFichero_data()
     {
-        escribe(QStringLiteral("000000000___123A1.xml"), "anterior");
-        anadeCurso(m_cursos, QStringLiteral("Control \x01 raro"), QStringLiteral("Centro"));
-        {
-            GuionMensajes guion;
-            guion.espera(QStringLiteral("Formato erróneo de XML"), Respuesta::Aceptar, Icono::Exclamacion,
-                         QStringLiteral("Error de XML"));
-            guarda();
-        }
-        QCOMPARE(lee(carpeta() + "000000000___123A1.xml"), QByteArray("anterior"));
-        const QByteArray traza = lee(RutaTraza());
-        QVERIFY(traza.startsWith(Cabecera + "<Plazas>"));
-        QVERIFY(traza.endsWith("</Plazas>\r\n"));
-        QVERIFY(traza.contains(HaciaAnsi(QStringLiteral("Control \x01 raro"))));
-        QFile::remove(RutaTraza());
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("campana") << QStringLiteral("Norte\aSur") << QStringLiteral("NorteSur");
+        QTest::newRow("escape") << QStringLiteral("\x1b[0mNorte") << QStringLiteral("[0mNorte");
+        QTest::newRow("nulo") << QString::fromUtf16(u"Norte\0", 6) << QStringLiteral("Norte");
+        QTest::newRow("tabulador vertical") << QStringLiteral("Norte\vSur") << QStringLiteral("Norte Sur");
+        QTest::newRow("U+FFFE") << QStringLiteral("Norte\uFFFE") << QStringLiteral("Norte");
+        QTest::newRow("mitad de un par sustituto") << QStringLiteral("Norte") + QChar(0xDC00) << QStringLiteral("Norte");
+        QTest::newRow("solo un carácter de control") << QStringLiteral("\x01") << QString();
+        QTest::newRow("solo un tabulador vertical") << QStringLiteral("\v") << QStringLiteral(" ");
+        QTest::newRow("con & y <") << QStringLiteral("A&B\x02<C>") << QStringLiteral("A&B<C>");
+    }
+
+    void loQueXmlNoAdmiteNoLlegaAlFichero()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, guardado);
+        GuionMensajes guion;
+        anadePlaza(m_vacantes, 1, "12345", QStringLiteral("Plaza"));
+        m_vacantes->MoveFirst();
+        m_vacantes->SetValor("Demarcacion", texto);
+        m_vacantes->Update();
+        anadeCurso(m_cursos, texto, QStringLiteral("Centro"));
+        guarda();
+        QVERIFY(!QFile::exists(RutaTraza()));
+
+        const QByteArray xml = lee(carpeta() + "000000000___123A1.xml");
+        QXmlStreamReader lector(QString::fromLatin1(xml));
+        while (!lector.atEnd())
+            lector.readNext();
+        QVERIFY2(!lector.hasError(), qPrintable(lector.errorString()));
+        QCOMPARE(relee(), EstadoXml::Cargado);
+        m_vacantes->MoveFirst();
+        QCOMPARE(m_vacantes->Valor("Demarcacion").toString(), guardado);
+        QCOMPARE(m_vacantes->Valor("NomConvocatoria").toString(), QStringLiteral("Plaza"));
+        m_cursos->MoveFirst();
+        QCOMPARE(m_cursos->Valor("Curso").toString(), QString(guardado).replace(u'&', u' '));
     }
 
     // El disco se llena a mitad del guardado, con poco y con mucho que
-    // escribir: el XML de antes queda entero y se avisa con el error del
-    // sistema, en lugar de dejar un fichero vacío o cortado sin decir nada.
+    // escribir: el XML de antes queda entero y el error del sistema pasa a
+    // quien guarda, en lugar de dejar un fichero vacío o cortado sin decir nada.
     void discoLlenoAMitad_data()
     {
         QTest::addColumn<int>("plazas");
@@ -256,42 +283,18 @@ private slots:
             LimiteTamano limite{rlim_t(antes.size() + 8)};
             QVERIFY(limite.puesto());
             GuionMensajes guion;
-            guion.espera(QStringLiteral("No se ha podido guardar %1: %2: %3")
-                             .arg(fichero, QDir::toNativeSeparators(carpeta() + fichero),
-                                  QString::fromLocal8Bit(std::strerror(EFBIG))),
-                         Respuesta::Aceptar, Icono::Exclamacion, QStringLiteral("Error de XML"));
-            guarda(fichero);
+            try {
+                guarda(fichero);
+                QFAIL("el guardado no ha fallado");
+            } catch (const ErrorPrograma& error) {
+                QCOMPARE(error.descripcion(), QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(carpeta() + fichero),
+                                                                           QString::fromLocal8Bit(std::strerror(EFBIG))));
+            }
         }
         QCOMPARE(lee(carpeta() + fichero), antes);
         QCOMPARE(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden), QStringList{fichero});
         relee(fichero);
         QCOMPARE(m_vacantes->RecordCount(), 1);
-    }
-
-    // Tampoco la traza se queda a medias sin avisar: el aviso de siempre
-    // llega detrás del que dice que la traza no se pudo guardar.
-    void trazaQueNoCabe()
-    {
-        {
-            QFile traza(RutaTraza());
-            QVERIFY(traza.open(QIODevice::WriteOnly));
-            traza.write("anterior");
-        }
-        for (int i = 0; i < 50; ++i)
-            anadeCurso(m_cursos, QStringLiteral("Curso %1 con un texto largo \x01").arg(i), QStringLiteral("Centro"));
-        {
-            LimiteTamano limite{100};
-            QVERIFY(limite.puesto());
-            GuionMensajes guion;
-            guion.espera(QStringLiteral("No se ha podido guardar traza.txt: %1: %2")
-                             .arg(QDir::toNativeSeparators(RutaTraza()), QString::fromLocal8Bit(std::strerror(EFBIG))),
-                         Respuesta::Aceptar, Icono::Exclamacion, QStringLiteral("Error de XML"));
-            guion.espera(QStringLiteral("Formato erróneo de XML"), Respuesta::Aceptar, Icono::Exclamacion,
-                         QStringLiteral("Error de XML"));
-            guarda();
-        }
-        QCOMPARE(lee(RutaTraza()), QByteArray("anterior"));
-        QFile::remove(RutaTraza());
     }
 
     void hijoQueFaltaPasaElErrorConLoLeidoHastaAhi()

@@ -1,12 +1,14 @@
 #include "LimiteTamano.h"
 #include "NumeroDeError.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
+#include "plataforma/xml/CaracteresXml.h"
 #include "plataforma/xml/DocumentoXml.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QXmlStreamReader>
 
 #include <functional>
 
@@ -18,6 +20,15 @@ QByteArray lee(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// ¿Admite XML 1.0 el carácter? Lo dice un analizador que no es el nuestro.
+bool admiteXml(char32_t c)
+{
+    QXmlStreamReader lector(QStringLiteral("<a>&#%1;</a>").arg(c));
+    while (!lector.atEnd())
+        lector.readNext();
+    return !lector.hasError();
 }
 
 // Corre el paso en un hilo con una pila pequeña: lo que recorra el árbol
@@ -340,6 +351,49 @@ private slots:
         }));
         QCOMPARE(leido, QStringLiteral("xy"));
         QVERIFY(vaciado);
+    }
+
+    void textoXml_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("limpio");
+        QTest::newRow("campana") << QStringLiteral("Lu\acía") << QStringLiteral("Lucía");
+        QTest::newRow("escape") << QStringLiteral("\x1b[1mPeña") << QStringLiteral("[1mPeña");
+        QTest::newRow("nulo") << QString::fromUtf16(u"a\0b", 3) << QStringLiteral("ab");
+        QTest::newRow("tabulador vertical") << QStringLiteral("Norte\vSur") << QStringLiteral("Norte Sur");
+        QTest::newRow("salto de página") << QStringLiteral("Norte\fSur") << QStringLiteral("Norte Sur");
+        QTest::newRow("tabulador y saltos de línea") << QStringLiteral("a\tb\nc\r\nd") << QStringLiteral("a\tb\nc\r\nd");
+        QTest::newRow("U+FFFE y U+FFFF") << QStringLiteral("a\uFFFEb\uFFFF") << QStringLiteral("ab");
+        QTest::newRow("mitad alta suelta") << QStringLiteral("a") + QChar(0xD83D) + u'b' << QStringLiteral("ab");
+        QTest::newRow("mitad baja suelta") << QChar(0xDE00) + QStringLiteral("ab") << QStringLiteral("ab");
+        QTest::newRow("mitad alta al final") << QStringLiteral("ab") + QChar(0xD83D) << QStringLiteral("ab");
+        QTest::newRow("par sustituto") << QStringLiteral("clave \U0001D11E") << QStringLiteral("clave \U0001D11E");
+        QTest::newRow("supr y C1, que XML admite") << QStringLiteral("a\x7f\u0085\u009fb") << QStringLiteral("a\x7f\u0085\u009fb");
+        QTest::newRow("sin nada que quitar") << QStringLiteral("5 € <y> & más") << QStringLiteral("5 € <y> & más");
+        QTest::newRow("vacío") << QString() << QString();
+    }
+
+    void textoXml()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, limpio);
+        QCOMPARE(TextoXml(texto), limpio);
+    }
+
+    // Carácter a carácter, contra un analizador ajeno: se queda todo lo que
+    // XML admite y nada más.
+    void textoXmlDejaLoQueXmlAdmite()
+    {
+        QList<char32_t> caracteres;
+        for (char32_t c = 0; c <= 0xFFFF; ++c)
+            if (c < 0xD800 || c > 0xDFFF)
+                caracteres << c;
+        caracteres << 0x10000 << 0x1F600 << 0x10FFFF;
+        for (char32_t c : caracteres) {
+            const QString texto = QString::fromUcs4(&c, 1);
+            const QString esperado = admiteXml(c) ? texto : c == u'\v' || c == u'\f' ? QStringLiteral(" ") : QString();
+            QVERIFY2(TextoXml(texto) == esperado, qPrintable(QString::number(uint(c), 16)));
+        }
     }
 
     void guardarEnCarpetaInexistenteEsError()

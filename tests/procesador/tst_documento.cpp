@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <functional>
 #include <pugixml.hpp>
 
@@ -153,6 +154,65 @@ private slots:
         QVERIFY(xmlGuardado(guardado).contains("<w:rPr><w:b /></w:rPr>")
                 || xmlGuardado(guardado).contains("<w:rPr><w:b/></w:rPr>") || valor.isEmpty());
         QCOMPARE(otro.FullName(), QString());
+    }
+
+    // Lo que XML no admite (un dato de un catálogo, el texto que el programa
+    // pone en una caja) no entra en el documento por ningún camino del
+    // texto: el campo, lo que se escribe, una celda y lo que pone una
+    // sustitución. El documento guardado se lee con cualquier analizador, lo
+    // demás del texto queda y lo que se escribe detrás sigue en su sitio.
+    void loQueXmlNoAdmiteNoEntraEnElDocumento_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("escrito");
+        QTest::newRow("campana") << QStringLiteral("Lu\acía") << QStringLiteral("Lucía");
+        QTest::newRow("escape") << QStringLiteral("\x1b[1mPeña") << QStringLiteral("[1mPeña");
+        QTest::newRow("nulo") << QString::fromUtf16(u"a\0b", 3) << QStringLiteral("ab");
+        QTest::newRow("salto de página") << QStringLiteral("Norte\fSur") << QStringLiteral("Norte Sur");
+        QTest::newRow("U+FFFF") << QStringLiteral("a\uFFFFb") << QStringLiteral("ab");
+        QTest::newRow("mitad de un par sustituto") << QStringLiteral("a") + QChar(0xD800) + u'b' << QStringLiteral("ab");
+        QTest::newRow("solo uno de control") << QStringLiteral("\x01") << QString();
+        QTest::newRow("junto a un tabulador") << QStringLiteral("a\x02\tb") << QStringLiteral("a\tb");
+    }
+
+    void loQueXmlNoAdmiteNoEntraEnElDocumento()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, escrito);
+        Documento doc = abre(QStringLiteral("<w:p>%1</w:p>").arg(campoTexto(QStringLiteral("DOMICILIO")))
+                             + QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">DNI: </w:t></w:r>"
+                                              "<w:bookmarkStart w:id=\"0\" w:name=\"DNICAB\"/>"
+                                              "<w:bookmarkEnd w:id=\"0\"/>"
+                                              "<w:r><w:t xml:space=\"preserve\"> fin</w:t></w:r></w:p>")
+                             + tabla({{"Demarcación"}, {""}}, {4000}) + parrafo("-&V&-"));
+        Seleccion sel = m_app->Selection();
+        doc.FormFields(QStringLiteral("DOMICILIO")).setResult(texto);
+        doc.Bookmarks(QStringLiteral("DNICAB")).Select();
+        sel.TypeText(texto);
+        sel.TypeText(QStringLiteral("|"));
+        doc.Tables(1).Cell(2, 1).Select();
+        sel.TypeText(texto);
+        sel.TypeText(QStringLiteral("|"));
+        Busqueda& f = sel.Find();
+        f.ClearFormatting();
+        f.Text = QStringLiteral("-&V&-");
+        f.Replacement.Text = texto;
+        f.Wrap = Ajuste::Continuar;
+        QVERIFY(f.Execute(Reemplazo::Todos));
+
+        const QString guardado = ruta(QStringLiteral("000000000___123A1.doc"));
+        doc.SaveAs(guardado);
+        doc.Close();
+        QXmlStreamReader lector(xmlGuardado(guardado));
+        while (!lector.atEnd())
+            lector.readNext();
+        QVERIFY2(!lector.hasError(), qPrintable(lector.errorString()));
+
+        Documento otro = m_app->Documents().Add(guardado);
+        QCOMPARE(otro.FormFields(QStringLiteral("DOMICILIO")).Result(), escrito);
+        QCOMPARE(celdas(otro, 1), (QList<QStringList>{{"Demarcación"}, {escrito + u'|'}}));
+        QCOMPARE(otro.Content().Text().section(u'\r', 1, 1), QStringLiteral("DNI: %1| fin").arg(escrito));
+        QVERIFY(otro.Content().Text().endsWith(u'\r' + escrito));
     }
 
     void miembroQueNoExisteEsError5941_data()

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QXmlStreamReader>
 
 #include <cerrno>
 #include <cstring>
@@ -308,6 +309,61 @@ private slots:
                  QStringLiteral("%1 1").arg(texto.left(40)));
     }
 
+    // Caracteres de control en los datos (en una caja a la que el programa
+    // pone el texto, en la demarcación de una plaza o en un curso, que vienen
+    // de los catálogos y de las listas): el guardado sigue sin avisos y ni el
+    // documento ni el XML llevan nada que XML no admita.
+    void caracteresDeControlNoImpidenGuardar_data()
+    {
+        QTest::addColumn<QString>("rutina");
+        QTest::newRow("W97") << "W97";
+        QTest::newRow("WXP") << "WXP";
+    }
+
+    void caracteresDeControlNoImpidenGuardar()
+    {
+        QFETCH(QString, rutina);
+        ProgramaPrueba programa;
+        usaVersion(programa, rutina);
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        f->datos.txtDomicilio->setText(QStringLiteral("Calle\aMayor\x1b, 3"));
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 2, 10000);
+        ModCargaFicheros::rsVacantesSolicitadas->MoveFirst();
+        ModCargaFicheros::rsVacantesSolicitadas->SetValor(QStringLiteral("Demarcacion"), QStringLiteral("Norte\aSur\uFFFE"));
+        ModCargaFicheros::rsVacantesSolicitadas->Update();
+        anadeCursos(1);
+        ModCargaFicheros::rsCursos->MoveFirst();
+        ModCargaFicheros::rsCursos->SetValor(QStringLiteral("Curso"), QStringLiteral("Curso\x01 de calidad\x1f"));
+        ModCargaFicheros::rsCursos->Update();
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            f->mnuP(2000)->trigger();
+        }
+        const QString carpeta = programa.solicitudes();
+        QCOMPARE(sinTemporales(programa), QStringList({Doc, Xml}));
+        const auto bienFormado = [](const QString& xml) {
+            QXmlStreamReader lector(xml);
+            while (!lector.atEnd())
+                lector.readNext();
+            return lector.hasError() ? lector.errorString() : QString();
+        };
+        Lectura guardado(carpeta + Doc);
+        QCOMPARE(bienFormado(guardado.xml), QString());
+        QCOMPARE(guardado.campo(QStringLiteral("DOMICILIO")), QStringLiteral("CalleMayor, 3"));
+        QCOMPARE(guardado.celda(3, 2, 1), QStringLiteral("Curso de calidad"));
+        QFile xml(carpeta + Xml);
+        QVERIFY(xml.open(QIODevice::ReadOnly));
+        QCOMPARE(bienFormado(QString::fromLatin1(xml.readAll())), QString());
+        ListasLeidas listas(carpeta);
+        listas.vacantes->MoveFirst();
+        QCOMPARE(listas.vacantes->Valor(QStringLiteral("Demarcacion")).toString(), QStringLiteral("NorteSur"));
+        listas.cursos->MoveFirst();
+        QCOMPARE(listas.cursos->Valor(QStringLiteral("Curso")).toString(), QStringLiteral("Curso de calidad"));
+    }
+
     // Cada fallo del guardado se cuenta con su descripción, el par anterior
     // queda entero y no queda ningún fichero a medias; "Sí" al cerrar no
     // cierra el formulario si no se pudo guardar.
@@ -343,6 +399,7 @@ private slots:
             QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         });
         QStringList avisos;
+        std::optional<LimiteTamano> limite;
         if (fallo == QLatin1String("plantilla")) {
             QVERIFY(QFile::remove(programa.carpeta() + QStringLiteral("/ficheros/DOT_11111/Plantilla") + rutina
                                   + QStringLiteral(".dot")));
@@ -358,11 +415,13 @@ private slots:
             programa.procesador->hayProcesador = false;
             avisos << QStringLiteral("No se puede iniciar el procesador de textos: LibreOffice no está instalado.");
         } else {
-            // Un carácter de control en un curso: el XML no se puede escribir.
-            ModCargaFicheros::rsCursos->MoveFirst();
-            ModCargaFicheros::rsCursos->SetValor(QStringLiteral("Curso"), QStringLiteral("a\x01b"));
-            avisos << QStringLiteral("Formato erróneo de XML")
-                   << carpeta + Xml + QStringLiteral(": Error de E/S en el dispositivo");
+            // El XML no cabe en el disco y el documento, más pequeño, sí: el
+            // aviso da lo que impidió escribirlo, no un error de E/S cualquiera.
+            anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 300, 10000);
+            const qint64 doc = QFileInfo(carpeta + Doc).size();
+            limite.emplace(rlim_t(doc * 2));
+            QVERIFY(limite->puesto());
+            avisos << errorDelSistema(carpeta + Xml, EFBIG);
         }
         // El aviso del guardado nombra la solicitud guardada.
         avisos.last() = noGuardada(carpeta) + avisos.last();
@@ -385,15 +444,12 @@ private slots:
         QVERIFY(f && f->isVisible());
         QCOMPARE(f->datos.txtNombre->text(), QStringLiteral("Cambiado"));
         QVERIFY(parGuardado(programa) == anterior);
+        limite.reset();
         if (fallo == QLatin1String("carpeta"))
             return;
         QCOMPARE(sinTemporales(programa), QStringList({Doc, Xml}));
         // Arreglado el fallo, el mismo formulario guarda.
         programa.procesador->hayProcesador = true;
-        if (fallo == QLatin1String("xml")) {
-            ModCargaFicheros::rsCursos->MoveFirst();
-            ModCargaFicheros::rsCursos->SetValor(QStringLiteral("Curso"), QStringLiteral("ab"));
-        }
         if (fallo == QLatin1String("plantilla")) // la de la otra rutina sigue ahí
             ModWord::strVersionWord = rutina == QLatin1String("W97") ? QStringLiteral("16") : QStringLiteral("7");
         GuionMensajes guion;

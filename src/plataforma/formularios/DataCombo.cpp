@@ -1,4 +1,5 @@
 #include "DataCombo.h"
+#include "EntradaCaja.h"
 
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/nucleo/Errores.h"
@@ -99,6 +100,9 @@ DataCombo::DataCombo(QWidget* parent)
     // Todo lo que entra en la línea pasa por Tecla: sin menú ni arrastre que lo salten.
     m_linea->setContextMenuPolicy(Qt::NoContextMenu);
     m_linea->setAcceptDrops(false);
+    // Lo pegado con el teclado pasa por Tecla ya limpio; lo que no pasa por
+    // Tecla (el botón central, un método de entrada) entra limpio igual.
+    LimpiaEntrada(*m_linea);
     m_linea->installEventFilter(this);
     connect(m_linea, &QLineEdit::textEdited, this, [this] {
         if (!m_escribiendo)
@@ -714,7 +718,7 @@ bool DataCombo::teclaEnLinea(QKeyEvent* e)
     };
 
     if (e->matches(QKeySequence::Paste)) {
-        const QString pegado = QGuiApplication::clipboard()->text();
+        const QString pegado = TextoDeUnaLinea(QGuiApplication::clipboard()->text());
         for (const QChar c : pegado)
             if (!pasa(c.unicode()))
                 return true;

@@ -1,4 +1,5 @@
 #include "EventosControl.h"
+#include "EntradaCaja.h"
 
 #include <QAbstractButton>
 
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -93,6 +95,10 @@ int CodigoTecla(const QKeyEvent& evento)
 EventosControl::EventosControl(QWidget& control)
     : QObject(&control)
 {
+    // KeyPress ve la pulsación de pegar antes que la limpieza de la caja: un
+    // Ctrl+V descartado no pega nada.
+    if (auto* caja = qobject_cast<QLineEdit*>(&control))
+        LimpiaEntrada(*caja);
     control.installEventFilter(this);
 }
 

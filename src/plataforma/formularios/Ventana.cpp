@@ -1,4 +1,5 @@
 #include "Ventana.h"
+#include "EntradaCaja.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -213,6 +214,7 @@ private:
                 caja->setProperty(kPreparado, true);
                 new PrincipioVisible(*caja);
             }
+            LimpiaEntrada(*caja);
         }
         for (QMenuBar* barra : ventana.findChildren<QMenuBar*>()) {
             if (barra->property(kPreparado).isValid())

@@ -1,6 +1,7 @@
 #include "Motor.h"
 
 #include "plataforma/xml/ArbolXml.h"
+#include "plataforma/xml/CaracteresXml.h"
 
 #include <algorithm>
 #include <array>
@@ -151,18 +152,26 @@ int unidadesTramo(Nodo r)
     return u;
 }
 
-void llenaTramo(Nodo r, const QString& s)
+int llenaTramo(Nodo r, const QString& s)
 {
+    int unidades = 0;
     qsizetype desde = 0;
     for (qsizetype i = 0; i <= s.size(); ++i) {
         if (i < s.size() && s[i] != u'\t' && s[i] != SaltoLinea)
             continue;
-        if (i > desde)
-            ponTexto(r.append_child("w:t"), s.mid(desde, i - desde));
-        if (i < s.size())
+        // Lo que XML no admite no entra en el documento, que con ello ningún
+        // procesador abriría: el texto que se escribe viene de cualquier parte.
+        if (const QString t = TextoXml(s.mid(desde, i - desde)); !t.isEmpty()) {
+            ponTexto(r.append_child("w:t"), t);
+            unidades += static_cast<int>(t.size());
+        }
+        if (i < s.size()) {
             r.append_child(s[i] == u'\t' ? "w:tab" : "w:br");
+            ++unidades;
+        }
         desde = i + 1;
     }
+    return unidades;
 }
 
 QString textoParrafo(Nodo p)
@@ -260,8 +269,7 @@ Punto insertaTexto(const Punto& punto, const QString& s, Nodo formato)
         Nodo rPr = r.append_copy(formato);
         rPr.set_name("w:rPr");
     }
-    llenaTramo(r, s);
-    return {punto.p, punto.pos + static_cast<int>(s.size())};
+    return {punto.p, punto.pos + llenaTramo(r, s)};
 }
 
 Punto parteParrafo(const Punto& punto)

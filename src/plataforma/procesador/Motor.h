@@ -28,8 +28,9 @@ bool es(Nodo n, const char* nombre);
 
 QString textoParrafo(Nodo p);
 int unidadesTramo(Nodo r);
-// Añade a un tramo el texto (\t y \v como tabulador y salto de línea).
-void llenaTramo(Nodo r, const QString& texto);
+// Añade a un tramo el texto (\t y \v como tabulador y salto de línea, sin
+// lo que XML no admite) y devuelve los caracteres que ocupa.
+int llenaTramo(Nodo r, const QString& texto);
 int longitudParrafo(Nodo p);
 
 // Primer hijo del párrafo a partir de la posición, partiendo un tramo si la
