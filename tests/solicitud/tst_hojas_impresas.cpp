@@ -145,8 +145,7 @@ const QHash<QString, QString>& textosDeVerdad()
         {QStringLiteral("txtProvinciaPuesto"), QStringLiteral("Santa Cruz de Tenerife")},
         {QStringLiteral("txtDemarDest"), QStringLiteral("Demarcación Sanitaria de Tenerife Norte")},
         {QStringLiteral("txtLocaDest"), QStringLiteral("San Cristóbal de La Laguna")},
-        // Los que tienen forma fija, en toda su longitud.
-        {QStringLiteral("txtDNI"), QString()}, // el del usuario
+        // Los que tienen forma fija, en toda su longitud (el DNI es el del usuario).
         {QStringLiteral("txtFecNacimiento"), QStringLiteral("07/03/1985")},
         {QStringLiteral("txtTelefono"), QStringLiteral("922123456")},
         {QStringLiteral("txtCP"), QStringLiteral("38201")},
