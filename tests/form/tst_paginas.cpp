@@ -350,7 +350,7 @@ void TstPaginas::controles_data()
     fila("txtFechaIngreso", caja, 0, 10, true);
     fila("txtFechaSit", caja, 0, 10, false);
     fila("txtFecPosesion", caja, 0, 10, true);
-    fila("txtNombre", caja, 0, 32767, true);
+    fila("txtNombre", caja, 0, 30, true);
     fila("txtAno", caja, 1, 4, true);
     fila("txtHoras", caja, 1, 5, true);
     fila("txtCurso", caja, 1, 100, true);
@@ -376,13 +376,13 @@ void TstPaginas::controles_data()
     fila("fraDNIConyuge", marco, 0, -1, false);
     fila("lblTipoDis", etiqueta, 0, -1, false);
     fila("lblAdap", etiqueta, 0, -1, false);
-    fila("txtTipoDisc", caja, 0, 32767, false);
-    fila("txtAdaptaciones", caja, 0, 32767, false);
+    fila("txtTipoDisc", caja, 0, 25, false);
+    fila("txtAdaptaciones", caja, 0, 30, false);
     fila("fraReingreso", marco, 0, -1, true, false);
     fila("lblFechaSit", etiqueta, 0, -1, false);
     fila("cboSituaciones", combo, 0, -1, false);
-    fila("txtSitAdm", caja, 0, 32767, false);
-    fila("txtSS", caja, 0, 32767, false);
+    fila("txtSitAdm", caja, 0, 60, false);
+    fila("txtSS", caja, 0, 45, false);
     fila("lblPosesion", etiqueta, 0, -1, true);
     fila("cboAreaPref", combo, 0, -1, false);
     fila("fraPreferencias", marco, 0, -1, false);

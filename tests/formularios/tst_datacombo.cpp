@@ -372,6 +372,28 @@ private slots:
         QTRY_COMPARE(v.eventos, QStringList({"Cierre"}));
     }
 
+    // Con longitud máxima, lo que se teclea, se pega o se pone con SetText se
+    // corta en ella, y el valor de un texto sin fila es lo que queda.
+    void longitudMaxima()
+    {
+        auto rs = localidades();
+        Ventana v(rs);
+        QVERIFY(v.activa());
+        v.combo->setMaxLength(5);
+        QTest::keyClicks(v.combo->Linea(), "Sevillana");
+        QCOMPARE(v.combo->Text(), QString("Sevil"));
+        QCOMPARE(v.combo->Value(), QString("Sevil"));
+        v.combo->Linea()->selectAll();
+        QApplication::clipboard()->setText("Osuna del Monte");
+        QTest::keySequence(v.combo->Linea(), QKeySequence::Paste);
+        QCOMPARE(v.combo->Text(), QString("Osuna"));
+        QCOMPARE(v.combo->Value(), QString("4100300"));
+        v.combo->SetText("Arenas de San Pedro");
+        QCOMPARE(v.combo->Text(), QString("Arena"));
+        QCOMPARE(v.combo->Value(), QString("Arena"));
+        QVERIFY(!v.combo->ValorEnLista());
+    }
+
     void teclaPuedeDescartarOCambiarElCaracter()
     {
         auto rs = localidades();

@@ -649,6 +649,34 @@ private slots:
         QCOMPARE(m_app->Documents().Count(), 0);
     }
 
+    // Muchas partes por debajo del máximo de una no se abren si juntas pasan
+    // del máximo del documento, con el mismo aviso de archivo dañado: se ve
+    // por lo que declaran, antes de descomprimir ninguna.
+    void documentoQueSeInflaNoSeAbre()
+    {
+        const QString fichero = ruta(QStringLiteral("bomba.doc"));
+        creaDocx(fichero, parrafo(QStringLiteral("hola")));
+        {
+            // Ceros: cada parte se queda en unos pocos kilobytes dentro del zip.
+            const QByteArray ceros(qsizetype(60) << 20, '\0');
+            Paquete p = Paquete::lee(fichero);
+            for (int i = 1; i <= 5; ++i)
+                p.ponParte(QStringLiteral("word/relleno%1.bin").arg(i), ceros);
+            p.escribe(fichero);
+        }
+        QVERIFY(QFileInfo(fichero).size() < (qint64(1) << 20));
+        QString descripcion;
+        try {
+            m_app->Documents().Add(fichero).Close();
+        } catch (const ErrorPrograma& e) {
+            QCOMPARE(e.numero(), 5792);
+            descripcion = e.descripcion();
+        }
+        QCOMPARE(descripcion,
+                 QStringLiteral("El archivo parece estar dañado: sus partes pasan de 256 MB al descomprimirlas."));
+        QCOMPARE(m_app->Documents().Count(), 0);
+    }
+
     void plantillaQueNoExisteOQueNoEsDocumento()
     {
         QCOMPARE(NumeroDeError([&] { m_app->Documents().Add(ruta(QStringLiteral("falta.dot"))); }), 5174);

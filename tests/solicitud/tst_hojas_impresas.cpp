@@ -2,7 +2,9 @@
 // barras: las plazas que lista el código leído se ven en el texto de la misma
 // página. Con los nombres de la instalación de ejemplo (el Cuerpo con más
 // plazas) y con nombres tan largos como dejan los catálogos; y, con más plazas
-// por hoja de las que caben, el código sigue pegado a la última plaza.
+// por hoja de las que caben, el código sigue pegado a la última plaza. La
+// primera hoja, con todas sus cajas llenas hasta donde admiten, también cabe
+// en su página con su código.
 #include "GuionMensajes.h"
 #include "HojasEsperadas.h"
 #include "ImpresoraPdf.h"
@@ -13,6 +15,7 @@
 #include "documents/ImpresionSolicitud.h"
 #include "documents/ModWord.h"
 #include "form/AccesoFormulario.h"
+#include "form/DatosCodBarras.h"
 
 #include <QAction>
 #include <QRandomGenerator>
@@ -110,6 +113,56 @@ QString textoEsperado(const QString& prefijo, const QString& tipo, const Hoja& h
     return t + u'F';
 }
 
+// Un texto de verdad repetido, palabra a palabra, hasta la longitud dada.
+QString aLaMedida(const QString& texto, int longitud)
+{
+    QString t = texto;
+    while (t.size() < longitud)
+        t += u' ' + texto;
+    return t.left(longitud);
+}
+
+// Lo que se escribe en cada caja de la primera hoja: datos como los de
+// verdad, con tildes, eñes y signos, que es lo que más ocupa en el código.
+const QHash<QString, QString>& textosDeVerdad()
+{
+    static const QHash<QString, QString> textos{
+        {QStringLiteral("txtNombre"), QStringLiteral("María del Perpetuo Socorro")},
+        {QStringLiteral("txtApellido1"), QStringLiteral("Fernández de Córdoba y Figueroa")},
+        {QStringLiteral("txtApellido2"), QStringLiteral("Núñez-Cañizares de la Peña")},
+        {QStringLiteral("txtConyuNombre"), QStringLiteral("José Ignacio María")},
+        {QStringLiteral("txtConyuApellido1"), QStringLiteral("Álvarez de Toledo y Mencos")},
+        {QStringLiteral("txtCOnyuApellido2"), QStringLiteral("Martínez de Pisón")},
+        {QStringLiteral("txtDomicilio"), QStringLiteral("Avenida de la Constitución, 125, bloque 3, esc. B, 4º izda.")},
+        {QStringLiteral("txtLocalidad"), QStringLiteral("Villanueva de la Concepción")},
+        {QStringLiteral("txtNRP"), QStringLiteral("0123456713 A1234")},
+        {QStringLiteral("txtTipoDisc"), QStringLiteral("Física y sensorial (auditiva)")},
+        {QStringLiteral("txtAdaptaciones"), QStringLiteral("Mobiliario adaptado y acceso sin escalones")},
+        {QStringLiteral("txtSitAdm"), QStringLiteral("Excedencia voluntaria por interés particular")},
+        {QStringLiteral("txtSS"), QStringLiteral("Servicio de Salud del Principado de Asturias")},
+        {QStringLiteral("txtPuesto"), QStringLiteral("Complejo Hospitalario Universitario Insular-Materno Infantil")},
+        {QStringLiteral("txtLocalidadPuesto"), QStringLiteral("San Cristóbal de La Laguna")},
+        {QStringLiteral("txtProvinciaPuesto"), QStringLiteral("Santa Cruz de Tenerife")},
+        {QStringLiteral("txtDemarDest"), QStringLiteral("Demarcación Sanitaria de Tenerife Norte")},
+        {QStringLiteral("txtLocaDest"), QStringLiteral("San Cristóbal de La Laguna")},
+        // Los que tienen forma fija, en toda su longitud (el DNI es el del usuario).
+        {QStringLiteral("txtFecNacimiento"), QStringLiteral("07/03/1985")},
+        {QStringLiteral("txtTelefono"), QStringLiteral("922123456")},
+        {QStringLiteral("txtCP"), QStringLiteral("38201")},
+        {QStringLiteral("txtDNIConyuge"), QStringLiteral("00000023T")},
+        {QStringLiteral("txtFechaIngreso"), QStringLiteral("01/09/2010")},
+        {QStringLiteral("txtFechaSit"), QStringLiteral("15/01/2020")},
+        {QStringLiteral("txtFecPosesion"), QStringLiteral("01/03/2019")},
+        // Combos en los que se puede teclear un texto que no es de su lista.
+        {QStringLiteral("cboProvinciasQel"), QStringLiteral("Santa Cruz de Tenerife")},
+        {QStringLiteral("cboAreaQel"), QStringLiteral("Área de Salud de Tenerife Norte y Comarca de Anaga")},
+        {QStringLiteral("cboLocalidadesQel"), QStringLiteral("San Cristóbal de La Laguna (Santa Cruz de Tenerife)")},
+        {QStringLiteral("cboZBSQel"), QStringLiteral("Zona Básica de Salud de La Laguna-Mercedes")},
+        {QStringLiteral("cboAreaPref"), QStringLiteral("Área de Salud Valdoria Norte y Comarca")},
+    };
+    return textos;
+}
+
 } // namespace
 
 class TestHojasImpresas : public QObject {
@@ -121,6 +174,104 @@ private slots:
     {
         ProgramaPrueba::cierraFormularios();
         ModWord::objWord.reset();
+    }
+
+    // La primera hoja con todas sus cajas llenas hasta su límite (las que
+    // se ven al contestar que sí a todo), con datos de verdad: cabe en una
+    // página con su código, que se lee con todos los datos. En minúsculas
+    // el código es más largo; en mayúsculas, los renglones.
+    void primeraHojaLlena_data()
+    {
+        QTest::addColumn<QString>("rutina");
+        QTest::addColumn<bool>("mayusculas");
+        QTest::newRow("W97") << "W97" << false;
+        QTest::newRow("WXP") << "WXP" << false;
+        QTest::newRow("W97, en mayúsculas") << "W97" << true;
+        QTest::newRow("WXP, en mayúsculas") << "WXP" << true;
+    }
+
+    void primeraHojaLlena()
+    {
+        QFETCH(QString, rutina);
+        QFETCH(bool, mayusculas);
+        if (const QString falta = impresora_pdf::faltaAlgo(); !falta.isEmpty())
+            QSKIP(qPrintable(falta));
+        const QString dni = dniNuevo();
+        ProgramaPrueba programa(dni);
+        procesador::instalaServicioProcesador({});
+        registraUsuario(programa, dni);
+        RelojFijo reloj(QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9)));
+        // Un Cuerpo con la descripción tan larga como admite su catálogo.
+        {
+            Recordset& cuerpos = ModCargaFicheros::Rs(ModCargaFicheros::rsCuerpos);
+            cuerpos.IrAFila(cuerpos.PrimeraFilaCon(0, Cuerpo));
+            cuerpos.SetValor(QStringLiteral("DescCuerpo"),
+                             aLaMedida(QStringLiteral("Facultativo Especialista de Área - Anestesiología y Reanimación"),
+                                       cuerpos.TamanoCampo(1)));
+            cuerpos.Update();
+        }
+        frmSolicitudes* f = programa.abre();
+        QVERIFY(f);
+        ModWord::strVersionWord = rutina == QLatin1String("W97") ? QStringLiteral("8") : QStringLiteral("16");
+        rellenaDatos(*f);
+        auto& d = f->datos;
+        d.optPetConyugeSi->setChecked(true);
+        d.optDiscSi->setChecked(true);
+        d.optOtras->setChecked(true);
+        d.cboSituaciones->SetText(QStringLiteral("Otra"));
+        d.optSSOtros->setChecked(true);
+        d.optAreaPrefSi->setChecked(true);
+        const auto caso = [&](const QString& t) { return mayusculas ? t.toUpper() : t; };
+        for (QLineEdit* caja : f->findChildren<QLineEdit*>()) {
+            if (caja->property("Tag").toString().isEmpty() || caja == d.txtDNI)
+                continue;
+            QVERIFY2(textosDeVerdad().contains(caja->objectName()), qPrintable(caja->objectName()));
+            QVERIFY2(caja->maxLength() < 1000, qPrintable(caja->objectName() + QStringLiteral(" no tiene límite")));
+            caja->setText(caso(aLaMedida(textosDeVerdad().value(caja->objectName()), caja->maxLength())));
+            QCOMPARE(caja->text().size(), caja->maxLength());
+        }
+        for (DataCombo* combo : {d.cboProvinciasQel, d.cboAreaQel, d.cboLocalidadesQel, d.cboZBSQel, d.cboAreaPref}) {
+            QVERIFY2(combo->maxLength() < 1000, qPrintable(combo->objectName() + QStringLiteral(" no tiene límite")));
+            combo->SetText(caso(aLaMedida(textosDeVerdad().value(combo->objectName()), combo->maxLength())));
+            QCOMPARE(combo->Text().size(), combo->maxLength());
+        }
+        // En la provincia no se teclea y las preferencias no se ven (solo las
+        // trae una solicitud guardada): lo más largo de su lista.
+        for (DataCombo* combo : {d.cboProvincia, d.cboPrefArea, d.cboPrefLocalidad, d.cboPrefProvincia}) {
+            const RecordsetPtr lista = combo->DataSourceList()->Clone();
+            QString codigo, texto;
+            for (int fila = 0; fila < lista->RecordCount(); ++fila) {
+                lista->IrAFila(fila);
+                if (lista->Valor(1).toString().size() > texto.size()) {
+                    codigo = lista->Valor(0).toString();
+                    texto = lista->Valor(1).toString();
+                }
+            }
+            combo->SetValue(codigo);
+            QCOMPARE(combo->Text(), texto);
+        }
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 1, 10000);
+        const QString esperado = ModWord::NormalizaTextoCodigo(ModWord::ClaveSolicitud(AccesoFormulario(*f))
+                                                               + QStringLiteral("15/12/202614:05:09P001")
+                                                               + DatosCodBarras(*f).GeneraDatosCodBarras() + u'F');
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            guion.espera(Imprimiendo);
+            f->mnuP(1000)->trigger();
+        }
+        const QString pdf = impresora_pdf::esperaPdf(dni);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("ningún PDF en ") + impresora_pdf::carpetaSalida()));
+        const auto borra = qScopeGuard([&] { QFile::remove(pdf); });
+        const QList<impresora_pdf::Pagina> paginas = impresora_pdf::paginas(pdf);
+        f->Timer1_Timer();
+        QVERIFY(paginas.size() >= 3);
+
+        // La hoja entera en la primera página, hasta su último párrafo, con
+        // su código; la segunda ya es la de los cursos.
+        QVERIFY(paginas[0].texto.contains(QStringLiteral("Espacio reservado para la Administración")));
+        QCOMPARE(paginas[0].codigo, esperado);
+        QVERIFY(paginas[1].texto.trimmed().startsWith(QStringLiteral("Cursos de formación realizados")));
     }
 
     void hojas_data()

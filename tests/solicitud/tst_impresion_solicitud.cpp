@@ -240,7 +240,8 @@ private slots:
         frmSolicitudes* f = programa.abre();
         rellenaDatos(*f);
         f->datos.txtNombre->setText(QStringLiteral("Peña & Cía. ¿\"Nº\"? € Ŵ"));
-        f->datos.txtApellido2->setText(QString(100, u'ñ'));
+        const int largo = f->datos.txtApellido2->maxLength();
+        f->datos.txtApellido2->setText(QString(largo, u'ñ'));
         anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 1, 10000, QStringLiteral("<Hospital> & \"Cía\" |"));
         habilitaMenu(*f);
         GuionMensajes guion;
@@ -251,7 +252,7 @@ private slots:
         const QStringList leidos = codigos(impreso);
         QCOMPARE(leidos.size(), 2);
         QVERIFY2(leidos[0].contains(QStringLiteral("|Pe&na   C&ia.  'N.'   ?|")), qPrintable(leidos[0]));
-        QVERIFY(leidos[0].contains(u'|' + QStringLiteral("&n").repeated(100) + u'|'));
+        QVERIFY(leidos[0].contains(u'|' + QStringLiteral("&n").repeated(largo) + u'|'));
         QCOMPARE(leidos[1], Prefijo + QStringLiteral("V003000110001F"));
         Lectura doc(impreso);
         QCOMPARE(doc.campo(QStringLiteral("NOMBRE")), f->datos.txtNombre->text());

@@ -481,6 +481,64 @@ private slots:
         QVERIFY(!f->mnuP(1000)->isEnabled() && !f->mnuP(2000)->isEnabled());
     }
 
+    // Cada caja de los datos personales que llega a la primera hoja admite,
+    // tecleado o pegado, hasta su longitud máxima, y lo que sobra no entra:
+    // así la hoja cabe en su página con su código de barras. Los combos en
+    // los que se teclea, hasta el texto más largo que puede tener su lista
+    // (o, en la provincia del destino, el nombre de cualquier provincia).
+    void longitudMaxima_data()
+    {
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<int>("maximo");
+        const std::pair<const char*, int> cajas[] = {
+            {"txtNombre", 30},         {"txtApellido1", 30},       {"txtApellido2", 30},
+            {"txtConyuNombre", 30},    {"txtConyuApellido1", 30},  {"txtCOnyuApellido2", 30},
+            {"txtDomicilio", 50},      {"txtLocalidad", 30},       {"txtNRP", 20},
+            {"txtTipoDisc", 25},       {"txtAdaptaciones", 30},    {"txtSitAdm", 60},
+            {"txtSS", 45},             {"txtPuesto", 50},          {"txtLocalidadPuesto", 30},
+            {"txtProvinciaPuesto", 25}, {"txtDemarDest", 50},      {"txtLocaDest", 30},
+            {"cboSituaciones", 60},    {"cboProvinciasQel", 25},   {"cboAreaQel", 50},
+            {"cboLocalidadesQel", 60}, {"cboZBSQel", 50},          {"cboAreaPref", 50},
+        };
+        for (const auto& [caja, maximo] : cajas)
+            QTest::newRow(caja) << caja << maximo;
+    }
+
+    void longitudMaxima()
+    {
+        QFETCH(QString, caja);
+        QFETCH(int, maximo);
+        ProgramaPrueba programa;
+        RelojFijo reloj(QDateTime(kHoy, QTime(10, 0)));
+        frmSolicitudes* f = programa.abre();
+        auto& d = f->datos;
+        // A la vista todo lo que depende de una respuesta.
+        for (QRadioButton* si : {d.optPetConyugeSi, d.optDiscSi, d.optOtras, d.optSSOtros, d.optAreaPrefSi})
+            si->click();
+        QVERIFY(ComoUsuario::elige(*d.cboSituaciones, QStringLiteral("08"))); // "Otra": se escribe cuál
+        QWidget* control = f->findChild<QWidget*>(caja);
+        QVERIFY(control && control->isVisible());
+        auto* combo = qobject_cast<DataCombo*>(control);
+        QLineEdit* linea = combo ? combo->Linea() : qobject_cast<QLineEdit*>(control);
+        QVERIFY(linea);
+
+        const QString tecleado = QStringLiteral("Garcia Lopez ").repeated(12).left(maximo + 5);
+        ComoUsuario::foco(*control);
+        linea->selectAll();
+        ComoUsuario::teclea(tecleado);
+        QCOMPARE(linea->text(), tecleado.left(maximo));
+
+        const QString pegado = QStringLiteral("Muñoz-Álvarez, 3º ").repeated(8).left(maximo + 20);
+        QGuiApplication::clipboard()->setText(pegado);
+        ComoUsuario::foco(*control); // elige todo el texto: lo pegado lo sustituye
+        linea->selectAll();
+        QTest::keySequence(linea, QKeySequence::Paste);
+        QTest::qWait(0);
+        QCOMPARE(linea->text(), pegado.left(maximo));
+        if (combo)
+            QVERIFY(combo->Value().size() <= maximo);
+    }
+
     // Nada que se teclee rompe un manejador.
     void textosCualesquiera()
     {

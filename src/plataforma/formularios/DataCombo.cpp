@@ -377,8 +377,8 @@ void DataCombo::SetText(const QString& texto)
         elige(fila);
         return;
     }
-    tomaTexto(texto);
     m_linea->setText(texto);
+    tomaTexto(m_linea->text());
 }
 
 bool DataCombo::ValorEnLista() const
@@ -391,6 +391,16 @@ bool DataCombo::IsItemInList() const
     const RecordsetPtr& rs = m_modelo->recordset();
     const QString texto = Text();
     return !texto.isEmpty() && rs && rs->PrimeraFilaCon(campoMostrado(), texto) >= 0;
+}
+
+int DataCombo::maxLength() const
+{
+    return m_linea->maxLength();
+}
+
+void DataCombo::setMaxLength(int longitud)
+{
+    m_linea->setMaxLength(longitud);
 }
 
 void DataCombo::alTeclear()

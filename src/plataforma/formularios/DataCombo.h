@@ -66,6 +66,7 @@ class ModeloRecordset;
 // cabe, a su derecha.
 class DataCombo : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
 
 public:
     // Identificadores de despacho de los ajustes que usa la rutina que liga
@@ -122,6 +123,11 @@ public:
     void SetText(const QString& texto);
     bool ValorEnLista() const;
     bool IsItemInList() const;
+    // Lo más largo que admite la línea, tecleado, pegado o puesto con
+    // SetText (lo que sobra se pierde, también en el valor de un texto sin
+    // fila), como la longitud máxima de una caja de texto.
+    int maxLength() const;
+    void setMaxLength(int longitud);
 
     // --- lista desplegable -------------------------------------------------------
     void AbreLista();

@@ -36,27 +36,39 @@ ErrorPrograma parteDemasiadoGrande(const QString& nombre)
                                .arg(Paquete::MaximoParte >> 20));
 }
 
+ErrorPrograma documentoDemasiadoGrande()
+{
+    return errorProcesador(Err::ArchivoDanado,
+                           QStringLiteral("El archivo parece estar dañado: sus partes pasan de %1 MB al descomprimirlas.")
+                               .arg(Paquete::MaximoTotal >> 20));
+}
+
 // Lee una parte sin fiarse del tamaño que declara el zip: se para en cuanto
-// pasa del máximo, y una parte que da más o menos de lo declarado está dañada.
-QByteArray leeParte(zip_t* zip, zip_int64_t indice, const zip_stat_t& st, const QString& nombre)
+// pasa de lo declarado o, si no declara nada, del máximo de una parte o de lo
+// que queda del total; una parte que da más o menos de lo declarado está dañada.
+QByteArray leeParte(zip_t* zip, zip_int64_t indice, const zip_stat_t& st, const QString& nombre, qsizetype queda)
 {
     const bool conTamano = (st.valid & ZIP_STAT_SIZE) != 0;
-    if (conTamano && st.size > zip_uint64_t(Paquete::MaximoParte))
-        throw parteDemasiadoGrande(nombre);
+    const qsizetype tope = conTamano ? qsizetype(st.size) : std::min(Paquete::MaximoParte, queda);
+    if (tope > queda)
+        throw documentoDemasiadoGrande();
     zip_file_t* f = zip_fopen_index(zip, indice, 0);
     if (!f)
         throw errorProcesador(Err::ArchivoDanado);
     const auto cierra = qScopeGuard([f] { zip_fclose(f); });
 
-    // Un byte más de lo declarado: así se ve que la parte acaba donde dice
-    // sin otra reserva.
-    QByteArray contenido(conTamano ? qsizetype(st.size) + 1 : 64 * 1024, Qt::Uninitialized);
+    // Un byte más del tope: así se ve que la parte acaba donde debe sin otra
+    // reserva.
+    QByteArray contenido(conTamano ? tope + 1 : std::min<qsizetype>(64 * 1024, tope + 1), Qt::Uninitialized);
     qsizetype leidos = 0;
     for (;;) {
         if (leidos == contenido.size()) {
-            if (leidos > Paquete::MaximoParte)
-                throw parteDemasiadoGrande(nombre);
-            contenido.resize(std::min(2 * leidos, Paquete::MaximoParte + 1));
+            if (leidos > tope) {
+                if (conTamano)
+                    throw errorProcesador(Err::ArchivoDanado);
+                throw leidos > Paquete::MaximoParte ? parteDemasiadoGrande(nombre) : documentoDemasiadoGrande();
+            }
+            contenido.resize(std::min(2 * leidos, tope + 1));
         }
         const zip_int64_t n = zip_fread(f, contenido.data() + leidos, zip_uint64_t(contenido.size() - leidos));
         if (n < 0)
@@ -65,7 +77,7 @@ QByteArray leeParte(zip_t* zip, zip_int64_t indice, const zip_stat_t& st, const 
             break;
         leidos += qsizetype(n);
     }
-    if (conTamano && zip_uint64_t(leidos) != st.size)
+    if (conTamano && leidos != tope)
         throw errorProcesador(Err::ArchivoDanado);
     contenido.truncate(leidos);
     return contenido;
@@ -95,17 +107,41 @@ Paquete Paquete::lee(const QString& ruta)
         throw errorProcesador(Err::ArchivoDanado);
     }
 
-    Paquete paquete;
-    const zip_int64_t n = zip_get_num_entries(z.zip, 0);
-    paquete.m_partes.reserve(static_cast<size_t>(n));
-    for (zip_int64_t i = 0; i < n; ++i) {
+    // Lo que declaran las partes se suma antes de descomprimir ninguna: un
+    // documento que se infla de más se rechaza sin haber gastado la memoria.
+    struct Entrada {
+        zip_int64_t indice;
         zip_stat_t st;
-        if (zip_stat_index(z.zip, i, 0, &st) != 0)
+        QString nombre;
+    };
+    std::vector<Entrada> entradas;
+    const zip_int64_t n = zip_get_num_entries(z.zip, 0);
+    entradas.reserve(static_cast<size_t>(std::max<zip_int64_t>(n, 0)));
+    zip_uint64_t declarado = 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        Entrada e{i, {}, {}};
+        if (zip_stat_index(z.zip, i, 0, &e.st) != 0)
             throw errorProcesador(Err::ArchivoDanado);
-        const QString nombre = QString::fromUtf8(st.name);
-        if (nombre.endsWith(u'/'))
+        e.nombre = QString::fromUtf8(e.st.name);
+        if (e.nombre.endsWith(u'/'))
             continue;
-        paquete.m_partes.emplace_back(nombre, leeParte(z.zip, i, st, nombre));
+        if (e.st.valid & ZIP_STAT_SIZE) {
+            if (e.st.size > zip_uint64_t(MaximoParte))
+                throw parteDemasiadoGrande(e.nombre);
+            declarado += e.st.size;
+            if (declarado > zip_uint64_t(MaximoTotal))
+                throw documentoDemasiadoGrande();
+        }
+        entradas.push_back(std::move(e));
+    }
+
+    Paquete paquete;
+    paquete.m_partes.reserve(entradas.size());
+    qsizetype queda = MaximoTotal;
+    for (const Entrada& e : entradas) {
+        QByteArray contenido = leeParte(z.zip, e.indice, e.st, e.nombre, queda);
+        queda -= contenido.size();
+        paquete.m_partes.emplace_back(e.nombre, std::move(contenido));
     }
     return paquete;
 }
