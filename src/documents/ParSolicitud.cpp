@@ -15,8 +15,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 using plataforma::ErrorPrograma;
@@ -28,12 +29,18 @@ namespace {
 const QString Marca = QStringLiteral("listo");          // el par nuevo está completo: se pone
 const QString Deshacer = QStringLiteral("deshacer");    // ponerlo falló a medias: vuelve el anterior
 const QString Anterior = QStringLiteral("anterior.xml"); // el XML de antes, para volver a él
+const QString Proceso = QStringLiteral("proceso");      // quién guarda, para saber si sigue vivo
 
 const QString PrefijoCarpeta = QStringLiteral(".guardando-");
+// En la carpeta de las solicitudes; se queda, vacío, para los guardados siguientes.
+const QString FicheroBloqueo = QStringLiteral(".bloqueo");
 
 // Lo que espera una ventana a que otra acabe de guardar antes de avisar.
 constexpr std::chrono::milliseconds EsperaBloqueo{2000};
 constexpr std::chrono::milliseconds PasoEspera{50};
+
+// Ningún fichero que el programa deje en una carpeta oculta es más largo.
+constexpr qint64 LargoMaximoMarca = 4096;
 
 // Solo las pruebas ponen estas variables: el proceso muere (o se detiene) en
 // el paso nombrado, como si lo mataran a mitad del guardado.
@@ -45,6 +52,11 @@ void pasoDePrueba(const char* paso)
         ::raise(SIGKILL);
     if (para == paso)
         ::raise(SIGSTOP);
+}
+
+QByteArray local(const QString& ruta)
+{
+    return QFile::encodeName(ruta);
 }
 
 int numeroDeErrno(int e)
@@ -69,22 +81,197 @@ QString textoDeErrno(const QString& ruta, int e)
     throw ErrorPrograma(numeroDeErrno(e), textoDeErrno(ruta, e));
 }
 
-bool existe(const QString& ruta)
+// Lo que distingue a un fichero de cualquier otro que ocupe después su
+// nombre: el nodo, el tamaño y la hora de modificación, que un cambio de
+// nombre no toca. Lo que no es un fichero normal (una carpeta, un enlace) es
+// "otra cosa", sin más.
+struct Identidad {
+    enum Tipo : quint8 { Ausente, Otro, Fichero };
+    Tipo tipo = Ausente;
+    quint64 nodo = 0;
+    quint64 tamano = 0;
+    quint64 segundos = 0;
+    quint64 nanos = 0;
+
+    bool operator==(const Identidad&) const = default;
+    bool esFichero() const { return tipo == Fichero; }
+};
+
+Identidad identidad(const QString& ruta)
 {
-    return QFileInfo(ruta).isFile();
+    struct stat e {};
+    if (::lstat(local(ruta).constData(), &e) != 0)
+        return {errno == ENOENT ? Identidad::Ausente : Identidad::Otro};
+    if (!S_ISREG(e.st_mode))
+        return {Identidad::Otro};
+    return {Identidad::Fichero, quint64(e.st_ino), quint64(e.st_size), quint64(e.st_mtim.tv_sec),
+            quint64(e.st_mtim.tv_nsec)};
+}
+
+QByteArray texto(const Identidad& i)
+{
+    switch (i.tipo) {
+    case Identidad::Ausente: return "-";
+    case Identidad::Otro: return "*";
+    case Identidad::Fichero: break;
+    }
+    return QByteArray::number(i.nodo) + ':' + QByteArray::number(i.tamano) + ':' + QByteArray::number(i.segundos)
+           + ':' + QByteArray::number(i.nanos);
+}
+
+// La forma que escribe texto(); lo demás se descarta al comparar después el
+// texto leído con el que se escribiría.
+std::optional<Identidad> identidadDeTexto(const QByteArray& t)
+{
+    if (t == "-")
+        return Identidad{Identidad::Ausente};
+    if (t == "*")
+        return Identidad{Identidad::Otro};
+    const QList<QByteArray> partes = t.split(':');
+    if (partes.size() != 4)
+        return std::nullopt;
+    Identidad i{Identidad::Fichero};
+    quint64* campos[] = {&i.nodo, &i.tamano, &i.segundos, &i.nanos};
+    for (int n = 0; n < 4; ++n) {
+        bool bien = false;
+        *campos[n] = partes[n].toULongLong(&bien);
+        if (!bien)
+            return std::nullopt;
+    }
+    return i;
+}
+
+// Un nombre de fichero de la carpeta con la extensión dada, nunca una ruta:
+// lo que se lee de las carpetas ocultas no sale de la carpeta.
+bool esNombre(const QString& nombre, QLatin1String extension)
+{
+    return nombre.size() > extension.size() && nombre.endsWith(extension, Qt::CaseInsensitive)
+           && !nombre.startsWith(u'.') && !nombre.contains(u'/') && !nombre.contains(u'\\')
+           && !nombre.contains(QChar(0));
+}
+
+QString xmlDe(const QString& doc)
+{
+    return doc.left(doc.size() - 4) + QStringLiteral(".xml");
+}
+
+// Lo que dice la marca de un par nuevo completo: cómo estaba cada fichero
+// guardado al empezar a ponerlo y cuál es el nuevo.
+struct Par {
+    QString doc;
+    QString xml;
+    Identidad docAntes, docNuevo, xmlAntes, xmlNuevo;
+};
+
+QByteArray textoMarca(const Par& p)
+{
+    return p.doc.toUtf8() + '\n' + texto(p.docAntes) + ' ' + texto(p.docNuevo) + '\n' + texto(p.xmlAntes) + ' '
+           + texto(p.xmlNuevo) + '\n';
+}
+
+// Lo que dice la marca de deshacer: si había XML antes (su copia es
+// anterior.xml) o no, y qué XML puso el guardado, el único que se quita.
+struct Vuelta {
+    bool habiaXml = false;
+    QString xml;
+    Identidad xmlNuevo;
+};
+
+QByteArray textoDeshacer(const Vuelta& v)
+{
+    return QByteArray(v.habiaXml ? "1" : "0") + '\n' + v.xml.toUtf8() + '\n' + texto(v.xmlNuevo) + '\n';
+}
+
+// Un fichero normal y corto de una carpeta oculta, sin seguir enlaces ni
+// esperar a nadie (una tubería con ese nombre no es del programa).
+std::optional<QByteArray> leeCorto(const QString& ruta)
+{
+    const int fd = ::open(local(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QByteArray> leido;
+    struct stat e {};
+    if (::fstat(fd, &e) == 0 && S_ISREG(e.st_mode) && e.st_size <= LargoMaximoMarca) {
+        QByteArray datos(LargoMaximoMarca + 1, Qt::Uninitialized);
+        qsizetype hay = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, datos.data() + hay, datos.size() - hay);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0 && hay <= LargoMaximoMarca)
+                    leido = datos.left(hay);
+                break;
+            }
+            hay += n;
+        }
+    }
+    ::close(fd);
+    return leido;
+}
+
+// Las marcas se aceptan solo tal como el programa las escribe, byte a byte:
+// se leen, se vuelven a escribir y tienen que salir iguales.
+std::optional<Par> leeMarca(const QString& ruta)
+{
+    const auto datos = leeCorto(ruta);
+    if (!datos)
+        return std::nullopt;
+    const QList<QByteArray> lineas = datos->split('\n');
+    if (lineas.size() != 4)
+        return std::nullopt;
+    const QList<QByteArray> doc = lineas[1].split(' ');
+    const QList<QByteArray> xml = lineas[2].split(' ');
+    if (doc.size() != 2 || xml.size() != 2)
+        return std::nullopt;
+    Par p;
+    p.doc = QString::fromUtf8(lineas[0]);
+    p.xml = xmlDe(p.doc);
+    const auto docAntes = identidadDeTexto(doc[0]), docNuevo = identidadDeTexto(doc[1]);
+    const auto xmlAntes = identidadDeTexto(xml[0]), xmlNuevo = identidadDeTexto(xml[1]);
+    if (!docAntes || !docNuevo || !xmlAntes || !xmlNuevo || !docNuevo->esFichero() || !xmlNuevo->esFichero()
+        || !esNombre(p.doc, QLatin1String(".doc")))
+        return std::nullopt;
+    p.docAntes = *docAntes;
+    p.docNuevo = *docNuevo;
+    p.xmlAntes = *xmlAntes;
+    p.xmlNuevo = *xmlNuevo;
+    if (textoMarca(p) != *datos)
+        return std::nullopt;
+    return p;
+}
+
+std::optional<Vuelta> leeDeshacer(const QString& ruta)
+{
+    const auto datos = leeCorto(ruta);
+    if (!datos)
+        return std::nullopt;
+    const QList<QByteArray> lineas = datos->split('\n');
+    if (lineas.size() != 4 || (lineas[0] != "1" && lineas[0] != "0"))
+        return std::nullopt;
+    Vuelta v;
+    v.habiaXml = lineas[0] == "1";
+    v.xml = QString::fromUtf8(lineas[1]);
+    const auto nuevo = identidadDeTexto(lineas[2]);
+    if (!nuevo || !nuevo->esFichero() || !esNombre(v.xml, QLatin1String(".xml")))
+        return std::nullopt;
+    v.xmlNuevo = *nuevo;
+    if (textoDeshacer(v) != *datos)
+        return std::nullopt;
+    return v;
 }
 
 // rename() sustituye el destino de una vez: nunca hay un momento sin fichero.
 bool renombra(const QString& de, const QString& a)
 {
-    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0;
+    return std::rename(local(de).constData(), local(a).constData()) == 0;
 }
 
 // Copia del XML anterior, para reponerlo si la sustitución se queda a medias.
 // Un enlace no copia nada; si el sistema de ficheros no los admite, se copia.
 bool respalda(const QString& fichero, const QString& copia)
 {
-    if (::link(QFile::encodeName(fichero).constData(), QFile::encodeName(copia).constData()) == 0)
+    if (::link(local(fichero).constData(), local(copia).constData()) == 0)
         return true;
     return QFile::copy(fichero, copia);
 }
@@ -92,127 +279,281 @@ bool respalda(const QString& fichero, const QString& copia)
 // Que los cambios de nombre de la carpeta lleguen al disco antes del paso siguiente.
 void vuelcaCarpeta(const QString& carpeta)
 {
-    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(local(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-// Devuelve el XML de antes (o ninguno, si no lo había). El estado se deja
-// escrito antes de tocar nada, para que un arranque posterior acabe lo mismo.
-bool restaura(const QString& nueva, const QString& carpeta, const QString& xml, bool habiaXml)
+// Quita el XML que puso el guardado y devuelve el de antes (o ninguno, si no
+// lo había). Solo si el XML guardado es aún el que puso: hecho una vez, la
+// segunda no encuentra nada que deshacer. Falso solo si queda algo por hacer
+// que ha fallado y merece otro intento.
+bool restaura(const QString& nueva, const QString& carpeta, const Vuelta& v)
 {
+    if (!(identidad(carpeta + v.xml) == v.xmlNuevo))
+        return true;
     bool bien = true;
-    if (habiaXml) {
-        if (existe(nueva + Anterior))
-            bien = renombra(nueva + Anterior, carpeta + xml);
-    } else if (existe(carpeta + xml)) {
-        bien = QFile::remove(carpeta + xml);
-    }
+    if (!v.habiaXml)
+        bien = ::unlink(local(carpeta + v.xml).constData()) == 0;
+    else if (identidad(nueva + Anterior).esFichero())
+        bien = renombra(nueva + Anterior, carpeta + v.xml);
+    // Sin la copia no hay a qué volver: el XML puesto se queda.
     vuelcaCarpeta(carpeta);
     return bien;
 }
 
-bool deshaz(const QString& nueva, const QString& carpeta, const QString& xml)
+// El estado se deja escrito antes de tocar nada, para que un arranque
+// posterior acabe lo mismo.
+bool deshaz(const QString& nueva, const QString& carpeta, const Par& par)
 {
-    const bool habiaXml = existe(nueva + Anterior);
+    const Vuelta v{identidad(nueva + Anterior).esFichero(), par.xml, par.xmlNuevo};
     try {
-        plataforma::EscribeFichero(nueva + Deshacer, (habiaXml ? "1\n" : "0\n") + xml.toUtf8());
+        plataforma::EscribeFichero(nueva + Deshacer, textoDeshacer(v));
     } catch (const ErrorPrograma&) {
         // Sin sitio ni para esto: se deshace igual, y queda la marca.
-        return restaura(nueva, carpeta, xml, habiaXml);
+        return restaura(nueva, carpeta, v);
     }
     QFile::remove(nueva + Marca);
     pasoDePrueba("deshacer");
-    return restaura(nueva, carpeta, xml, habiaXml);
+    return restaura(nueva, carpeta, v);
 }
 
 struct FalloPar {
     QString ruta;
     int error;
-    bool deshecho; // el par anterior está otra vez en su sitio
+    bool deshecho; // no queda nada de este guardado por deshacer
 };
 
 // Pone el par nuevo de la carpeta oculta en su sitio, el XML y después el
-// documento. El que ya se puso no está en la carpeta oculta y se salta, así
-// que vale igual para terminar una sustitución que quedó a medias.
-std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, const QString& doc, const QString& xml)
+// documento. Cada fichero guardado se sustituye solo si es el que había al
+// marcar el par, y el que ya es el nuevo se salta: vale igual para terminar
+// una sustitución que quedó a medias, y nunca pisa lo que otro guardó después.
+// Si no se puede poner alguno, vuelve el XML anterior.
+std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, const Par& par)
 {
-    for (const QString& nombre : {xml, doc}) {
-        if (existe(nueva + nombre) && !renombra(nueva + nombre, carpeta + nombre)) {
-            const int e = errno;
-            const bool deshecho = deshaz(nueva, carpeta, xml);
-            return FalloPar{carpeta + nombre, e, deshecho};
+    const struct {
+        const QString& nombre;
+        const Identidad& antes;
+        const Identidad& nuevo;
+        const char* paso;
+    } ficheros[] = {{par.xml, par.xmlAntes, par.xmlNuevo, "xml"}, {par.doc, par.docAntes, par.docNuevo, "doc"}};
+    for (const auto& f : ficheros) {
+        const Identidad ahora = identidad(carpeta + f.nombre);
+        if (ahora == f.nuevo)
+            continue;
+        int e = EBUSY; // en su sitio hay otra cosa: ni lo de antes ni lo nuevo
+        if (ahora == f.antes && identidad(nueva + f.nombre) == f.nuevo) {
+            if (renombra(nueva + f.nombre, carpeta + f.nombre)) {
+                pasoDePrueba(f.paso);
+                continue;
+            }
+            e = errno;
         }
-        pasoDePrueba(nombre == xml ? "xml" : "doc");
+        return FalloPar{carpeta + f.nombre, e, deshaz(nueva, carpeta, par)};
     }
     vuelcaCarpeta(carpeta);
     return std::nullopt;
 }
 
-// Un nombre de fichero de la carpeta con la extensión dada, nunca una ruta:
-// lo que se lee de las carpetas ocultas no sale de la carpeta.
-bool esNombre(const QString& nombre, QLatin1String extension)
+// --- Quién guarda ---------------------------------------------------------
+// Sin bloqueo, una carpeta oculta solo se toca si consta que el proceso que
+// la creó ha muerto: es de esta misma máquina y o bien arrancó antes del
+// arranque en curso, o bien su proceso ya no existe.
+
+QByteArray primeraLinea(const char* ruta)
 {
-    return nombre.endsWith(extension, Qt::CaseInsensitive) && !nombre.startsWith(u'.') && !nombre.contains(u'/')
-           && !nombre.contains(u'\\');
+    QFile f(QString::fromLatin1(ruta));
+    return f.open(QIODevice::ReadOnly) ? f.readLine(256).trimmed() : QByteArray();
 }
 
-QStringList leeLineas(const QString& ruta)
+struct EstadoProceso {
+    bool existe = false;
+    QByteArray inicio; // desde el arranque de la máquina: el pid solo no basta, se reutiliza
+};
+
+EstadoProceso estadoDe(const QByteArray& pid)
 {
-    QFile f(ruta);
+    QFile f(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(f.read(512)).split(u'\n');
+    const QByteArray linea = f.read(4096);
+    const qsizetype fin = linea.lastIndexOf(')');
+    if (fin < 0)
+        return {};
+    // Tras el nombre: el estado es el campo 3 y el inicio el 22.
+    const QList<QByteArray> campos = linea.mid(fin + 2).split(' ');
+    if (campos.size() < 20)
+        return {};
+    if (campos[0] == "Z" || campos[0] == "X")
+        return {};
+    return {true, campos[19]};
 }
 
-// Con la carpeta de las solicitudes bloqueada, ninguna carpeta oculta de
-// guardado es de un guardado en curso.
-void recuperaDentro(const QString& carpeta)
+struct Dueno {
+    QByteArray maquina, arranque, espacio, pid, inicio;
+
+    QByteArray texto() const
+    {
+        return maquina + '\n' + arranque + '\n' + espacio + '\n' + pid + '\n' + inicio + '\n';
+    }
+};
+
+const Dueno& esteProceso()
 {
-    const QFileInfoList restos = QDir(carpeta).entryInfoList({PrefijoCarpeta + u'*'},
-                                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot
-                                                                 | QDir::NoSymLinks);
-    for (const QFileInfo& resto : restos) {
+    static const Dueno yo = [] {
+        Dueno d;
+        d.maquina = primeraLinea("/etc/machine-id");
+        if (d.maquina.isEmpty())
+            d.maquina = primeraLinea("/var/lib/dbus/machine-id");
+        d.arranque = primeraLinea("/proc/sys/kernel/random/boot_id");
+        // Otro espacio de procesos (un contenedor) no ve los de este.
+        char espacio[64];
+        const ssize_t n = ::readlink("/proc/self/ns/pid", espacio, sizeof espacio);
+        if (n > 0 && n < qsizetype(sizeof espacio))
+            d.espacio = QByteArray(espacio, n);
+        d.pid = QByteArray::number(::getpid());
+        d.inicio = estadoDe(d.pid).inicio;
+        return d;
+    }();
+    return yo;
+}
+
+enum class Vida { Vivo, Muerto, Desconocida };
+
+Vida vidaDelDueno(const QString& nueva)
+{
+    const auto datos = leeCorto(nueva + Proceso);
+    if (!datos)
+        return Vida::Desconocida;
+    const QList<QByteArray> lineas = datos->split('\n');
+    if (lineas.size() != 6)
+        return Vida::Desconocida;
+    const Dueno suyo{lineas[0], lineas[1], lineas[2], lineas[3], lineas[4]};
+    const Dueno& yo = esteProceso();
+    if (suyo.texto() != *datos || yo.arranque.isEmpty())
+        return Vida::Desconocida;
+    if (suyo.arranque == yo.arranque) {
+        bool esNumero = false;
+        suyo.pid.toUInt(&esNumero);
+        if (suyo.espacio != yo.espacio || yo.espacio.isEmpty() || !esNumero)
+            return Vida::Desconocida;
+        const EstadoProceso estado = estadoDe(suyo.pid);
+        return estado.existe && estado.inicio == suyo.inicio ? Vida::Vivo : Vida::Muerto;
+    }
+    return !yo.maquina.isEmpty() && suyo.maquina == yo.maquina ? Vida::Muerto : Vida::Desconocida;
+}
+
+// --- Recuperación ---------------------------------------------------------
+
+QFileInfoList carpetasOcultas(const QString& carpeta)
+{
+    return QDir(carpeta).entryInfoList({PrefijoCarpeta + u'*'},
+                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+}
+
+// La única copia de un XML anterior: su nombre guardado ya es de otro fichero.
+bool guardaUnaCopiaUnica(const QString& nueva)
+{
+    struct stat e {};
+    return ::lstat(local(nueva + Anterior).constData(), &e) == 0 && S_ISREG(e.st_mode) && e.st_nlink == 1;
+}
+
+// Termina lo que dejó un guardado en su carpeta oculta; verdadero si la
+// carpeta ya no hace falta. Una marca que el programa no pudo escribir no
+// toca nada guardado, y su carpeta se borra salvo que tenga la única copia de
+// un XML anterior.
+bool recuperaCarpeta(const QString& nueva, const QString& carpeta)
+{
+    if (identidad(nueva + Deshacer).tipo != Identidad::Ausente) {
+        const auto vuelta = leeDeshacer(nueva + Deshacer);
+        return vuelta ? restaura(nueva, carpeta, *vuelta) : !guardaUnaCopiaUnica(nueva);
+    }
+    if (identidad(nueva + Marca).tipo != Identidad::Ausente) {
+        const auto par = leeMarca(nueva + Marca);
+        if (!par)
+            return !guardaUnaCopiaUnica(nueva);
+        const auto fallo = ponPar(nueva, carpeta, *par);
+        return !fallo || fallo->deshecho;
+    }
+    // Sin marca, el guardado no llegó a tocar el par guardado.
+    return true;
+}
+
+// Con la carpeta de las solicitudes bloqueada, ninguna carpeta oculta es de
+// un guardado en curso, salvo de uno que no pudo bloquear y aún vive; sin
+// bloqueo, solo las de procesos que constan muertos.
+void recuperaDentro(const QString& carpeta, bool bloqueada)
+{
+    for (const QFileInfo& resto : carpetasOcultas(carpeta)) {
         const QString nueva = resto.absoluteFilePath() + u'/';
-        bool quitar = true;
-        if (existe(nueva + Deshacer)) {
-            // "1" o "0" (había XML anterior o no) y el nombre del XML.
-            const QStringList estado = leeLineas(nueva + Deshacer);
-            if (estado.size() == 2 && esNombre(estado[1], QLatin1String(".xml")))
-                quitar = restaura(nueva, carpeta, estado[1], estado[0] == QLatin1String("1"));
-        } else if (existe(nueva + Marca)) {
-            const QStringList marca = leeLineas(nueva + Marca);
-            if (marca.size() == 1 && esNombre(marca[0], QLatin1String(".doc"))) {
-                const QString& doc = marca[0];
-                const QString xml = doc.left(doc.size() - 4) + QStringLiteral(".xml");
-                if (const auto fallo = ponPar(nueva, carpeta, doc, xml))
-                    quitar = fallo->deshecho;
-            }
-        }
-        if (quitar)
+        const Vida vida = vidaDelDueno(nueva);
+        if (bloqueada ? vida == Vida::Vivo : vida != Vida::Muerto)
+            continue;
+        if (recuperaCarpeta(nueva, carpeta))
             QDir(nueva).removeRecursively();
     }
 }
 
-int abreCarpeta(const QString& carpeta)
+// --- Bloqueo --------------------------------------------------------------
+// Un candado de escritura sobre un fichero oculto abierto para leer y
+// escribir, del tipo de fcntl que va con la descripción del fichero abierto
+// (F_OFD_SETLK). Los sistemas de ficheros de red (NFS, CIFS) llevan al
+// servidor los candados de fcntl; flock solo lo imitan con ellos, y en NFS
+// pide el fichero abierto para escribir. Como el de flock, y no como el
+// clásico de fcntl, el candado es de esta apertura y no del proceso: dos
+// guardados del mismo proceso se excluyen, cerrar otra apertura del mismo
+// fichero no lo suelta, y se suelta solo cuando el proceso muere.
+
+enum class Bloqueo { Tomado, Ocupado, Imposible };
+
+int abreBloqueo(const QString& carpeta)
 {
-    return ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray ruta = local(carpeta + FicheroBloqueo);
+    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        // Quien puede guardar en la carpeta puede bloquearla, sea quien sea
+        // el que creó el fichero.
+        struct stat e {};
+        if (::stat(local(carpeta).constData(), &e) == 0)
+            ::fchmod(fd, e.st_mode & 0666);
+        return fd;
+    }
+    if (errno != EEXIST)
+        return -1;
+    return ::open(ruta.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// El bloqueo es del sistema y se suelta solo cuando el proceso muere, así que
-// un guardado que muere nunca deja la carpeta bloqueada.
-bool bloquea(int fd, std::chrono::milliseconds espera)
+int candado(int fd)
 {
+    // Las pruebas simulan un sistema de ficheros sin servicio de bloqueos.
+    if (qEnvironmentVariableIsSet("ORMEDAL_PRUEBA_SIN_BLOQUEO")) {
+        errno = ENOLCK;
+        return -1;
+    }
+    struct flock candado {};
+    candado.l_type = F_WRLCK;
+    candado.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &candado);
+}
+
+Bloqueo bloquea(int fd, std::chrono::milliseconds espera)
+{
+    if (fd < 0)
+        return Bloqueo::Imposible;
     const auto limite = std::chrono::steady_clock::now() + espera;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+        if (candado(fd) == 0)
+            return Bloqueo::Tomado;
+        if (errno == EINTR)
+            continue;
+        // Cualquier otro fallo (ENOLCK, EINVAL, EOPNOTSUPP...) es que aquí no
+        // se puede bloquear, no que otro esté guardando.
+        if (errno != EAGAIN && errno != EACCES)
+            return Bloqueo::Imposible;
         if (std::chrono::steady_clock::now() >= limite)
-            return false;
+            return Bloqueo::Ocupado;
         std::this_thread::sleep_for(PasoEspera);
     }
 }
@@ -222,7 +563,7 @@ bool bloquea(int fd, std::chrono::milliseconds espera)
 ParSolicitud::ParSolicitud(const QString& carpeta, const QString& nombreDoc)
     : m_carpeta(carpeta)
     , m_doc(nombreDoc)
-    , m_xml(nombreDoc.left(nombreDoc.size() - 4) + QStringLiteral(".xml"))
+    , m_xml(xmlDe(nombreDoc))
 {
 }
 
@@ -237,6 +578,7 @@ void ParSolicitud::Suelta()
     if (m_bloqueo >= 0)
         ::close(m_bloqueo);
     m_bloqueo = -1;
+    m_sinBloqueo = false;
 }
 
 QString ParSolicitud::CarpetaNueva()
@@ -244,31 +586,38 @@ QString ParSolicitud::CarpetaNueva()
     if (m_nueva)
         return m_nueva->path() + QLatin1Char('/');
 
-    const auto errorCarpeta = [this](int numero) {
-        return ErrorPrograma(numero, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_carpeta),
-                                                                 plataforma::descripcionError(numero)));
-    };
-    if (m_bloqueo < 0) {
-        const int fd = abreCarpeta(m_carpeta);
-        if (fd < 0)
-            throw errorCarpeta(errno == ENOENT || errno == ENOTDIR ? NumError::RutaNoEncontrada
-                                                                    : NumError::PermisoDenegado);
-        if (!bloquea(fd, EsperaBloqueo)) {
-            ::close(fd);
-            throw Ocupada{};
+    if (m_bloqueo < 0 && !m_sinBloqueo) {
+        // Si ni el fichero del bloqueo se puede abrir (una carpeta de solo
+        // lectura o que no existe), la carpeta nueva dirá por qué.
+        const int fd = abreBloqueo(m_carpeta);
+        switch (bloquea(fd, EsperaBloqueo)) {
+        case Bloqueo::Tomado: m_bloqueo = fd; break;
+        case Bloqueo::Ocupado: ::close(fd); throw Ocupada{};
+        case Bloqueo::Imposible:
+            if (fd >= 0)
+                ::close(fd);
+            m_sinBloqueo = true;
+            break;
         }
-        m_bloqueo = fd;
-        recuperaDentro(m_carpeta);
+        recuperaDentro(m_carpeta, m_bloqueo >= 0);
     }
 
     // Oculta, y carpeta: ni el selector ni la comprobación de una solicitud
     // existente la cuentan como solicitud.
     auto nueva = std::make_unique<QTemporaryDir>(m_carpeta + PrefijoCarpeta + QStringLiteral("XXXXXX"));
-    if (!nueva->isValid())
-        throw errorCarpeta(QFileInfo(m_carpeta).isDir() ? NumError::PermisoDenegado : NumError::RutaNoEncontrada);
+    if (!nueva->isValid()) {
+        const int numero = QFileInfo(m_carpeta).isDir() ? NumError::PermisoDenegado : NumError::RutaNoEncontrada;
+        throw ErrorPrograma(numero, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_carpeta),
+                                                                plataforma::descripcionError(numero)));
+    }
+    const QString ruta = nueva->path() + QLatin1Char('/');
+    // Para los arranques que no pueden bloquear: sin él, nadie la toca.
+    QFile proceso(ruta + Proceso);
+    if (proceso.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        proceso.write(esteProceso().texto());
     m_nueva = std::move(nueva);
     pasoDePrueba("carpeta");
-    return m_nueva->path() + QLatin1Char('/');
+    return ruta;
 }
 
 QString ParSolicitud::NombreCarpetaNueva() const
@@ -279,8 +628,14 @@ QString ParSolicitud::NombreCarpetaNueva() const
 void ParSolicitud::Confirma()
 {
     const QString nueva = CarpetaNueva();
-    for (const QString& nombre : {m_xml, m_doc})
-        if (!existe(nueva + nombre))
+    const Par par{m_doc,
+                  m_xml,
+                  identidad(m_carpeta + m_doc),
+                  identidad(nueva + m_doc),
+                  identidad(m_carpeta + m_xml),
+                  identidad(nueva + m_xml)};
+    for (const auto& [nombre, nuevo] : {std::pair{m_xml, par.xmlNuevo}, std::pair{m_doc, par.docNuevo}})
+        if (!nuevo.esFichero())
             throw ErrorPrograma(NumError::ErrorES,
                                 QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_carpeta + nombre),
                                                              plataforma::descripcionError(NumError::ErrorES)));
@@ -290,13 +645,13 @@ void ParSolicitud::Confirma()
             falla(m_carpeta + nombre, EACCES);
 
     const QString xml = m_carpeta + m_xml;
-    if (existe(xml) && !respalda(xml, nueva + Anterior))
+    if (QFileInfo(xml).isFile() && !respalda(xml, nueva + Anterior))
         falla(xml, errno ? errno : EIO);
 
     // Desde la marca, el par nuevo es el que vale: si el programa muere, el
     // arranque siguiente lo termina de poner.
     try {
-        plataforma::EscribeFichero(nueva + Marca, m_doc.toUtf8());
+        plataforma::EscribeFichero(nueva + Marca, textoMarca(par));
     } catch (const ErrorPrograma& e) {
         const QString enMarca = QDir::toNativeSeparators(nueva + Marca) + QStringLiteral(": ");
         throw ErrorPrograma(e.numero(), QDir::toNativeSeparators(m_carpeta + m_doc) + QStringLiteral(": ")
@@ -304,7 +659,7 @@ void ParSolicitud::Confirma()
     }
     pasoDePrueba("marca");
 
-    if (const auto fallo = ponPar(nueva, m_carpeta, m_doc, m_xml)) {
+    if (const auto fallo = ponPar(nueva, m_carpeta, par)) {
         // Si ni siquiera se pudo volver al par anterior, la carpeta se queda
         // para que el próximo arranque lo intente de nuevo.
         if (!fallo->deshecho)
@@ -316,10 +671,13 @@ void ParSolicitud::Confirma()
 
 void ParSolicitud::Recupera(const QString& carpeta)
 {
-    const int fd = abreCarpeta(carpeta);
-    if (fd < 0)
+    // Lo normal es que no haya nada: basta leer la carpeta una vez.
+    if (carpetasOcultas(carpeta).isEmpty())
         return;
-    if (bloquea(fd, std::chrono::milliseconds{0}))
-        recuperaDentro(carpeta);
-    ::close(fd);
+    const int fd = abreBloqueo(carpeta);
+    const Bloqueo bloqueo = bloquea(fd, std::chrono::milliseconds{0});
+    if (bloqueo != Bloqueo::Ocupado)
+        recuperaDentro(carpeta, bloqueo == Bloqueo::Tomado);
+    if (fd >= 0)
+        ::close(fd);
 }

@@ -10,8 +10,11 @@ class QTemporaryDir;
 // una carpeta oculta dentro de la de las solicitudes; cuando los dos están
 // completos se deja en ella una marca y solo entonces sustituyen al anterior.
 // Al arrancar (Recupera), una carpeta con marca se termina de poner y una sin
-// marca se borra. Mientras dura el guardado, la carpeta de las solicitudes
-// está bloqueada para las demás ventanas del programa.
+// marca se borra; la marca lleva la identidad de cada fichero del par, y solo
+// se sustituye o se quita un fichero guardado que es exactamente el que el
+// guardado encontró o puso. Mientras dura el guardado, la carpeta de las
+// solicitudes está bloqueada para las demás ventanas del programa; donde el
+// sistema de ficheros no sabe bloquear, se guarda igual.
 class ParSolicitud {
 public:
     // Otra ventana está guardando en la misma carpeta y no ha acabado tras la
@@ -28,8 +31,9 @@ public:
     QString NombreDoc() const { return m_doc; }
     QString NombreXml() const { return m_xml; }
     // Carpeta del par nuevo, con "/" al final. La primera vez bloquea la
-    // carpeta de las solicitudes (lanza Ocupada si no lo consigue), termina
-    // lo que dejó a medias un guardado anterior y crea la carpeta nueva.
+    // carpeta de las solicitudes (lanza Ocupada si otra ventana la tiene
+    // bloqueada, nunca por un bloqueo imposible), termina lo que dejó a medias
+    // un guardado anterior y crea la carpeta nueva.
     // Lanza ErrorPrograma si la carpeta de las solicitudes no la admite.
     QString CarpetaNueva();
 
@@ -47,7 +51,9 @@ public:
     QString NombreCarpetaNueva() const;
 
     // Termina o descarta lo que dejaron los guardados que no acabaron. No
-    // hace nada si otra ventana está guardando ahora; ningún fallo sale de aquí.
+    // hace nada si otra ventana está guardando ahora; sin bloqueo posible,
+    // solo toca lo de procesos que consta que han muerto. Ningún fallo sale
+    // de aquí, y sin carpetas ocultas no cuesta más que leer la carpeta.
     static void Recupera(const QString& carpeta);
 
 private:
@@ -55,6 +61,8 @@ private:
     QString m_doc;
     QString m_xml;
     int m_bloqueo = -1;
+    // El sistema de ficheros no sabe bloquear: se guarda sin bloqueo.
+    bool m_sinBloqueo = false;
     // Después del bloqueo: se borra antes de soltarlo.
     std::unique_ptr<QTemporaryDir> m_nueva;
 };

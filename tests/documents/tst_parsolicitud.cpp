@@ -34,9 +34,13 @@ QByteArray lee(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
 }
 
+// Lo que hay en la carpeta, ocultos incluidos, salvo el fichero vacío del
+// bloqueo, que se queda para los guardados siguientes.
 QStringList entradas(const QString& carpeta)
 {
-    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList todo = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    todo.removeOne(QStringLiteral(".bloqueo"));
+    return todo;
 }
 
 const QStringList ParAB{QStringLiteral("a.doc"), QStringLiteral("a.xml")};
