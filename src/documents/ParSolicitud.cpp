@@ -286,29 +286,35 @@ void vuelcaCarpeta(const QString& carpeta)
     }
 }
 
+// Lo que queda de un guardado tras intentar terminarlo o deshacerlo.
+enum class Resto {
+    Nada,        // el par guardado está como debe: la carpeta oculta sobra
+    Reintento,   // un paso falló: otro arranque lo intentará
+    Inexplicable // el programa no pudo dejarlo así: no se toca nada guardado
+};
+
 // Quita el XML que puso el guardado y devuelve el de antes (o ninguno, si no
 // lo había). Solo si el XML guardado es aún el que puso: hecho una vez, la
-// segunda no encuentra nada que deshacer. Falso solo si queda algo por hacer
-// que ha fallado y merece otro intento.
-bool restaura(const QString& nueva, const QString& carpeta, const Vuelta& v)
+// segunda no encuentra nada que deshacer.
+Resto restaura(const QString& nueva, const QString& carpeta, const Vuelta& v)
 {
     if (!(identidad(carpeta + v.xml) == v.xmlNuevo))
-        return true;
-    bool bien = true;
-    if (!v.habiaXml)
-        bien = ::unlink(local(carpeta + v.xml).constData()) == 0;
-    else if (identidad(nueva + Anterior).esFichero())
-        bien = renombra(nueva + Anterior, carpeta + v.xml);
-    // Sin la copia no hay a qué volver: el XML puesto se queda.
+        return Resto::Nada;
+    // La copia del XML anterior existe si y solo si lo había; si no cuadra,
+    // no se sabe a qué volver y el XML puesto se queda.
+    if (v.habiaXml != (identidad(nueva + Anterior).tipo != Identidad::Ausente))
+        return Resto::Inexplicable;
+    const bool bien = v.habiaXml ? renombra(nueva + Anterior, carpeta + v.xml)
+                                 : ::unlink(local(carpeta + v.xml).constData()) == 0;
     vuelcaCarpeta(carpeta);
-    return bien;
+    return bien ? Resto::Nada : Resto::Reintento;
 }
 
 // El estado se deja escrito antes de tocar nada, para que un arranque
 // posterior acabe lo mismo.
-bool deshaz(const QString& nueva, const QString& carpeta, const Par& par)
+Resto deshaz(const QString& nueva, const QString& carpeta, const Par& par)
 {
-    const Vuelta v{identidad(nueva + Anterior).esFichero(), par.xml, par.xmlNuevo};
+    const Vuelta v{par.xmlAntes.tipo != Identidad::Ausente, par.xml, par.xmlNuevo};
     try {
         plataforma::EscribeFichero(nueva + Deshacer, textoDeshacer(v));
     } catch (const ErrorPrograma&) {
@@ -323,36 +329,50 @@ bool deshaz(const QString& nueva, const QString& carpeta, const Par& par)
 struct FalloPar {
     QString ruta;
     int error;
-    bool deshecho; // no queda nada de este guardado por deshacer
+    Resto resto;
 };
 
 // Pone el par nuevo de la carpeta oculta en su sitio, el XML y después el
-// documento. Cada fichero guardado se sustituye solo si es el que había al
-// marcar el par, y el que ya es el nuevo se salta: vale igual para terminar
-// una sustitución que quedó a medias, y nunca pisa lo que otro guardó después.
-// Si no se puede poner alguno, vuelve el XML anterior.
+// documento; el que ya es el nuevo se salta, así que vale igual para terminar
+// una sustitución que quedó a medias. Antes de mover nada se comprueba que
+// todo está como lo dejó la marca: cada fichero guardado es el de entonces (o
+// ya el nuevo), cada nuevo sigue en la carpeta oculta y está la copia del XML
+// anterior para volver a él. Si no, no se pone nada, y nunca se pisa lo que
+// otro guardó después. Si un cambio de nombre falla, vuelve el XML anterior.
 std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, const Par& par)
 {
-    const struct {
-        const QString& nombre;
-        const Identidad& antes;
-        const Identidad& nuevo;
-        const char* paso;
-    } ficheros[] = {{par.xml, par.xmlAntes, par.xmlNuevo, "xml"}, {par.doc, par.docAntes, par.docNuevo, "doc"}};
-    for (const auto& f : ficheros) {
-        const Identidad ahora = identidad(carpeta + f.nombre);
-        if (ahora == f.nuevo)
-            continue;
-        int e = EBUSY; // en su sitio hay otra cosa: ni lo de antes ni lo nuevo
-        if (ahora == f.antes && identidad(nueva + f.nombre) == f.nuevo) {
-            if (renombra(nueva + f.nombre, carpeta + f.nombre)) {
-                pasoDePrueba(f.paso);
-                continue;
-            }
-            e = errno;
-        }
-        return FalloPar{carpeta + f.nombre, e, deshaz(nueva, carpeta, par)};
+    const Identidad xmlAhora = identidad(carpeta + par.xml);
+    const Identidad docAhora = identidad(carpeta + par.doc);
+    const bool xmlPuesto = xmlAhora == par.xmlNuevo;
+    if (xmlPuesto && docAhora == par.docNuevo) {
+        vuelcaCarpeta(carpeta);
+        return std::nullopt;
     }
+    const bool xmlListo = xmlPuesto || (xmlAhora == par.xmlAntes && identidad(nueva + par.xml) == par.xmlNuevo);
+    const bool docListo = docAhora == par.docAntes && identidad(nueva + par.doc) == par.docNuevo;
+    const bool hayVuelta = !par.xmlAntes.esFichero() || identidad(nueva + Anterior).tipo != Identidad::Ausente;
+    if (!xmlListo || !docListo || !hayVuelta) {
+        // En su sitio hay otra cosa, o falta algo del guardado. Si el XML
+        // nuevo ya está puesto junto al documento de antes, vuelve el par anterior.
+        // Si no, el XML no es de este guardado (otro guardó después y la
+        // carpeta sobra) o lo es junto a un documento ajeno, que no se explica.
+        const QString ruta = carpeta + (xmlListo ? par.doc : par.xml);
+        if (xmlPuesto && docAhora == par.docAntes)
+            return FalloPar{ruta, EBUSY, deshaz(nueva, carpeta, par)};
+        return FalloPar{ruta, EBUSY, xmlPuesto ? Resto::Inexplicable : Resto::Nada};
+    }
+    if (!xmlPuesto) {
+        if (!renombra(nueva + par.xml, carpeta + par.xml)) {
+            const int e = errno;
+            return FalloPar{carpeta + par.xml, e, deshaz(nueva, carpeta, par)};
+        }
+        pasoDePrueba("xml");
+    }
+    if (!renombra(nueva + par.doc, carpeta + par.doc)) {
+        const int e = errno;
+        return FalloPar{carpeta + par.doc, e, deshaz(nueva, carpeta, par)};
+    }
+    pasoDePrueba("doc");
     vuelcaCarpeta(carpeta);
     return std::nullopt;
 }
@@ -461,24 +481,24 @@ bool guardaUnaCopiaUnica(const QString& nueva)
 }
 
 // Termina lo que dejó un guardado en su carpeta oculta; verdadero si la
-// carpeta ya no hace falta. Una marca que el programa no pudo escribir no
-// toca nada guardado, y su carpeta se borra salvo que tenga la única copia de
-// un XML anterior.
+// carpeta ya no hace falta. Lo que el programa no pudo dejar así (una marca
+// que no es suya, ficheros que no cuadran con ella) no toca nada guardado, y
+// su carpeta se borra salvo que tenga la única copia de un XML anterior.
 bool recuperaCarpeta(const QString& nueva, const QString& carpeta)
 {
+    // Sin marca, el guardado no llegó a tocar el par guardado.
+    Resto resto = Resto::Nada;
     if (identidad(nueva + Deshacer).tipo != Identidad::Ausente) {
         const auto vuelta = leeDeshacer(nueva + Deshacer);
-        return vuelta ? restaura(nueva, carpeta, *vuelta) : !guardaUnaCopiaUnica(nueva);
+        resto = vuelta ? restaura(nueva, carpeta, *vuelta) : Resto::Inexplicable;
+    } else if (identidad(nueva + Marca).tipo != Identidad::Ausente) {
+        resto = Resto::Inexplicable;
+        if (const auto par = leeMarca(nueva + Marca)) {
+            const auto fallo = ponPar(nueva, carpeta, *par);
+            resto = fallo ? fallo->resto : Resto::Nada;
+        }
     }
-    if (identidad(nueva + Marca).tipo != Identidad::Ausente) {
-        const auto par = leeMarca(nueva + Marca);
-        if (!par)
-            return !guardaUnaCopiaUnica(nueva);
-        const auto fallo = ponPar(nueva, carpeta, *par);
-        return !fallo || fallo->deshecho;
-    }
-    // Sin marca, el guardado no llegó a tocar el par guardado.
-    return true;
+    return resto == Resto::Nada || (resto == Resto::Inexplicable && !guardaUnaCopiaUnica(nueva));
 }
 
 // Con la carpeta de las solicitudes bloqueada, ninguna carpeta oculta es de
@@ -486,8 +506,8 @@ bool recuperaCarpeta(const QString& nueva, const QString& carpeta)
 // bloqueo, solo las de procesos que constan muertos.
 void recuperaDentro(const QString& carpeta, bool bloqueada)
 {
-    for (const QFileInfo& resto : carpetasOcultas(carpeta)) {
-        const QString nueva = resto.absoluteFilePath() + u'/';
+    for (const QFileInfo& oculta : carpetasOcultas(carpeta)) {
+        const QString nueva = oculta.absoluteFilePath() + u'/';
         const Vida vida = vidaDelDueno(nueva);
         if (bloqueada ? vida == Vida::Vivo : vida != Vida::Muerto)
             continue;
@@ -612,8 +632,7 @@ QString ParSolicitud::CarpetaNueva()
     }
     const QString ruta = nueva->path() + QLatin1Char('/');
     // Para los arranques que no pueden bloquear: sin él, nadie la toca.
-    QFile proceso(ruta + Proceso);
-    if (proceso.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (QFile proceso(ruta + Proceso); proceso.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         proceso.write(esteProceso().texto());
     m_nueva = std::move(nueva);
     pasoDePrueba("carpeta");
@@ -662,7 +681,7 @@ void ParSolicitud::Confirma()
     if (const auto fallo = ponPar(nueva, m_carpeta, par)) {
         // Si ni siquiera se pudo volver al par anterior, la carpeta se queda
         // para que el próximo arranque lo intente de nuevo.
-        if (!fallo->deshecho)
+        if (fallo->resto != Resto::Nada)
             m_nueva->setAutoRemove(false);
         falla(fallo->ruta, fallo->error);
     }
