@@ -169,17 +169,18 @@ QByteArray textoMarca(const Par& p)
            + texto(p.xmlNuevo) + '\n';
 }
 
-// Lo que dice la marca de deshacer: si había XML antes (su copia es
-// anterior.xml) o no, y qué XML puso el guardado, el único que se quita.
-struct Vuelta {
-    bool habiaXml = false;
-    QString xml;
-    Identidad xmlNuevo;
-};
-
-QByteArray textoDeshacer(const Vuelta& v)
+// La marca de deshacer lleva delante lo que hay que hacer: "1", volver al XML
+// anterior (su copia es anterior.xml); "0", quitar el XML puesto, porque no
+// lo había. Después, la marca del par: solo se quita el XML que puso el
+// guardado, y solo junto al documento que encontró.
+bool habiaXml(const Par& p)
 {
-    return QByteArray(v.habiaXml ? "1" : "0") + '\n' + v.xml.toUtf8() + '\n' + texto(v.xmlNuevo) + '\n';
+    return p.xmlAntes.tipo != Identidad::Ausente;
+}
+
+QByteArray textoDeshacer(const Par& p)
+{
+    return (habiaXml(p) ? "1\n" : "0\n") + textoMarca(p);
 }
 
 // Un fichero normal y corto de una carpeta oculta, sin seguir enlaces ni
@@ -212,12 +213,9 @@ std::optional<QByteArray> leeCorto(const QString& ruta)
 
 // Las marcas se aceptan solo tal como el programa las escribe, byte a byte:
 // se leen, se vuelven a escribir y tienen que salir iguales.
-std::optional<Par> leeMarca(const QString& ruta)
+std::optional<Par> marcaDeTexto(const QByteArray& datos)
 {
-    const auto datos = leeCorto(ruta);
-    if (!datos)
-        return std::nullopt;
-    const QList<QByteArray> lineas = datos->split('\n');
+    const QList<QByteArray> lineas = datos.split('\n');
     if (lineas.size() != 4)
         return std::nullopt;
     const QList<QByteArray> doc = lineas[1].split(' ');
@@ -236,29 +234,26 @@ std::optional<Par> leeMarca(const QString& ruta)
     p.docNuevo = *docNuevo;
     p.xmlAntes = *xmlAntes;
     p.xmlNuevo = *xmlNuevo;
-    if (textoMarca(p) != *datos)
+    if (textoMarca(p) != datos)
         return std::nullopt;
     return p;
 }
 
-std::optional<Vuelta> leeDeshacer(const QString& ruta)
+std::optional<Par> leeMarca(const QString& ruta)
+{
+    const auto datos = leeCorto(ruta);
+    return datos ? marcaDeTexto(*datos) : std::nullopt;
+}
+
+std::optional<Par> leeDeshacer(const QString& ruta)
 {
     const auto datos = leeCorto(ruta);
     if (!datos)
         return std::nullopt;
-    const QList<QByteArray> lineas = datos->split('\n');
-    if (lineas.size() != 4 || (lineas[0] != "1" && lineas[0] != "0"))
+    const auto par = marcaDeTexto(datos->mid(2));
+    if (!par || textoDeshacer(*par) != *datos)
         return std::nullopt;
-    Vuelta v;
-    v.habiaXml = lineas[0] == "1";
-    v.xml = QString::fromUtf8(lineas[1]);
-    const auto nuevo = identidadDeTexto(lineas[2]);
-    if (!nuevo || !nuevo->esFichero() || !esNombre(v.xml, QLatin1String(".xml")))
-        return std::nullopt;
-    v.xmlNuevo = *nuevo;
-    if (textoDeshacer(v) != *datos)
-        return std::nullopt;
-    return v;
+    return par;
 }
 
 // rename() sustituye el destino de una vez: nunca hay un momento sin fichero.
@@ -296,16 +291,17 @@ enum class Resto {
 // Quita el XML que puso el guardado y devuelve el de antes (o ninguno, si no
 // lo había). Solo si el XML guardado es aún el que puso: hecho una vez, la
 // segunda no encuentra nada que deshacer.
-Resto restaura(const QString& nueva, const QString& carpeta, const Vuelta& v)
+Resto restaura(const QString& nueva, const QString& carpeta, const Par& par)
 {
-    if (!(identidad(carpeta + v.xml) == v.xmlNuevo))
+    if (!(identidad(carpeta + par.xml) == par.xmlNuevo))
         return Resto::Nada;
-    // La copia del XML anterior existe si y solo si lo había; si no cuadra,
-    // no se sabe a qué volver y el XML puesto se queda.
-    if (v.habiaXml != (identidad(nueva + Anterior).tipo != Identidad::Ausente))
+    // Junto a otro documento que el que había, volver al XML anterior no
+    // devuelve el par de antes; y la copia del XML anterior existe si y solo
+    // si lo había. Si algo no cuadra, el XML puesto se queda.
+    if (!(identidad(carpeta + par.doc) == par.docAntes) || habiaXml(par) != identidad(nueva + Anterior).esFichero())
         return Resto::Inexplicable;
-    const bool bien = v.habiaXml ? renombra(nueva + Anterior, carpeta + v.xml)
-                                 : ::unlink(local(carpeta + v.xml).constData()) == 0;
+    const bool bien = habiaXml(par) ? renombra(nueva + Anterior, carpeta + par.xml)
+                                    : ::unlink(local(carpeta + par.xml).constData()) == 0;
     vuelcaCarpeta(carpeta);
     return bien ? Resto::Nada : Resto::Reintento;
 }
@@ -314,16 +310,15 @@ Resto restaura(const QString& nueva, const QString& carpeta, const Vuelta& v)
 // posterior acabe lo mismo.
 Resto deshaz(const QString& nueva, const QString& carpeta, const Par& par)
 {
-    const Vuelta v{par.xmlAntes.tipo != Identidad::Ausente, par.xml, par.xmlNuevo};
     try {
-        plataforma::EscribeFichero(nueva + Deshacer, textoDeshacer(v));
+        plataforma::EscribeFichero(nueva + Deshacer, textoDeshacer(par));
     } catch (const ErrorPrograma&) {
         // Sin sitio ni para esto: se deshace igual, y queda la marca.
-        return restaura(nueva, carpeta, v);
+        return restaura(nueva, carpeta, par);
     }
     QFile::remove(nueva + Marca);
     pasoDePrueba("deshacer");
-    return restaura(nueva, carpeta, v);
+    return restaura(nueva, carpeta, par);
 }
 
 struct FalloPar {
@@ -350,12 +345,12 @@ std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, con
     }
     const bool xmlListo = xmlPuesto || (xmlAhora == par.xmlAntes && identidad(nueva + par.xml) == par.xmlNuevo);
     const bool docListo = docAhora == par.docAntes && identidad(nueva + par.doc) == par.docNuevo;
-    const bool hayVuelta = !par.xmlAntes.esFichero() || identidad(nueva + Anterior).tipo != Identidad::Ausente;
+    const bool hayVuelta = !par.xmlAntes.esFichero() || identidad(nueva + Anterior).esFichero();
     if (!xmlListo || !docListo || !hayVuelta) {
-        // En su sitio hay otra cosa, o falta algo del guardado. Si el XML
-        // nuevo ya está puesto junto al documento de antes, vuelve el par anterior.
-        // Si no, el XML no es de este guardado (otro guardó después y la
-        // carpeta sobra) o lo es junto a un documento ajeno, que no se explica.
+        // Algo no está como lo dejó la marca. Con el XML nuevo puesto junto
+        // al documento de antes, vuelve el XML anterior; con un XML que no es
+        // de este guardado (otro guardó después), la carpeta sobra; con el
+        // nuevo junto a un documento ajeno, no se explica y no se toca.
         const QString ruta = carpeta + (xmlListo ? par.doc : par.xml);
         if (xmlPuesto && docAhora == par.docAntes)
             return FalloPar{ruta, EBUSY, deshaz(nueva, carpeta, par)};
@@ -440,7 +435,12 @@ const Dueno& esteProceso()
     return yo;
 }
 
-enum class Vida { Vivo, Muerto, Desconocida };
+enum class Vida {
+    Vivo,
+    Propio, // este mismo proceso
+    Muerto,
+    Desconocida
+};
 
 Vida vidaDelDueno(const QString& nueva)
 {
@@ -459,6 +459,8 @@ Vida vidaDelDueno(const QString& nueva)
         suyo.pid.toUInt(&esNumero);
         if (suyo.espacio != yo.espacio || yo.espacio.isEmpty() || !esNumero)
             return Vida::Desconocida;
+        if (suyo.pid == yo.pid && suyo.inicio == yo.inicio)
+            return Vida::Propio;
         const EstadoProceso estado = estadoDe(suyo.pid);
         return estado.existe && estado.inicio == suyo.inicio ? Vida::Vivo : Vida::Muerto;
     }
@@ -489,8 +491,8 @@ bool recuperaCarpeta(const QString& nueva, const QString& carpeta)
     // Sin marca, el guardado no llegó a tocar el par guardado.
     Resto resto = Resto::Nada;
     if (identidad(nueva + Deshacer).tipo != Identidad::Ausente) {
-        const auto vuelta = leeDeshacer(nueva + Deshacer);
-        resto = vuelta ? restaura(nueva, carpeta, *vuelta) : Resto::Inexplicable;
+        const auto par = leeDeshacer(nueva + Deshacer);
+        resto = par ? restaura(nueva, carpeta, *par) : Resto::Inexplicable;
     } else if (identidad(nueva + Marca).tipo != Identidad::Ausente) {
         resto = Resto::Inexplicable;
         if (const auto par = leeMarca(nueva + Marca)) {
@@ -502,8 +504,9 @@ bool recuperaCarpeta(const QString& nueva, const QString& carpeta)
 }
 
 // Con la carpeta de las solicitudes bloqueada, ninguna carpeta oculta es de
-// un guardado en curso, salvo de uno que no pudo bloquear y aún vive; sin
-// bloqueo, solo las de procesos que constan muertos.
+// un guardado en curso, salvo de otro proceso que no pudo bloquear y aún
+// vive (los de este mismo esperan al bloqueo). Sin bloqueo, solo se tocan las
+// de procesos que constan muertos.
 void recuperaDentro(const QString& carpeta, bool bloqueada)
 {
     for (const QFileInfo& oculta : carpetasOcultas(carpeta)) {

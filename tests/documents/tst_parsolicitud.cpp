@@ -486,33 +486,39 @@ private slots:
             QByteArrayList hecho = conAnterior ? puesto : QByteArrayList{puesto[0]};
             return hecho << "O/deshacer|" + marca;
         };
-        QTest::newRow("deshacer del programa") << deshacer("1\na.xml\n{a.xml}\n") << viejo << QByteArray("xml viejo")
-                                               << false;
+        // Como la escribe el programa: "1" (volver al XML anterior) o "0"
+        // (quitar el puesto), y la marca del par.
+        const QByteArray conXml("1\na.doc\n{a.doc} 1:2:3:4\n{O/anterior.xml} {a.xml}\n");
+        const QByteArray sinXml("0\na.doc\n{a.doc} 1:2:3:4\n- {a.xml}\n");
+        QTest::newRow("deshacer del programa") << deshacer(conXml) << viejo << QByteArray("xml viejo") << false;
         QTest::newRow("deshacer del programa, sin XML anterior")
-            << deshacer("0\na.xml\n{a.xml}\n", false) << viejo << QByteArray("<no existe>") << false;
-        for (const char* primera : {"2", "", "x", "1 ", " 1", "01", "0\t", "+1", "1\r"})
+            << deshacer(sinXml, false) << viejo << QByteArray("<no existe>") << false;
+        for (const char* primera : {"2", "", "x", "1 ", " 1", "01", "1\t", "+1", "1\r"})
             QTest::addRow("deshacer con la primera línea \"%s\"",
                           QByteArray(primera).replace('\t', "\\t").replace('\r', "\\r").constData())
-                << deshacer(primera + QByteArray("\na.xml\n{a.xml}\n")) << viejo << nuevo << true;
+                << deshacer(primera + conXml.mid(1)) << viejo << nuevo << true;
         QTest::newRow("deshacer de dos líneas, sin XML anterior")
             << deshacer("0\na.xml", false) << viejo << nuevo << false;
         QTest::newRow("deshacer de dos líneas") << deshacer("1\na.xml") << viejo << nuevo << true;
-        QTest::newRow("deshacer que dice que no había XML, y hay copia")
-            << deshacer("0\na.xml\n{a.xml}\n") << viejo << nuevo << true;
+        QTest::newRow("deshacer que dice que no había XML, y hay copia") << deshacer(sinXml) << viejo << nuevo
+                                                                         << true;
         QTest::newRow("deshacer que dice que había XML, y no hay copia")
-            << deshacer("1\na.xml\n{a.xml}\n", false) << viejo << nuevo << false;
+            << deshacer("1\na.doc\n{a.doc} 1:2:3:4\n1:2:3:4 {a.xml}\n", false) << viejo << nuevo << false;
+        QTest::newRow("deshacer junto a otro documento que el que encontró")
+            << deshacer("1\na.doc\n1:2:3:4 1:2:3:4\n{O/anterior.xml} {a.xml}\n") << viejo << nuevo << true;
         QTest::newRow("deshacer de un XML que ya no es el guardado")
-            << deshacer("0\na.xml\n1:2:3:4\n", false) << viejo << nuevo << false;
+            << deshacer("0\na.doc\n{a.doc} 1:2:3:4\n- 1:2:3:4\n", false) << viejo << nuevo << false;
         QTest::newRow("deshacer que nombra un fichero que no se puede crear")
-            << deshacer("1\n" + QByteArray(300, 'x') + ".xml\n{a.xml}\n") << viejo << nuevo << false;
+            << deshacer("1\n" + QByteArray(300, 'x') + ".doc\n- 1:2:3:4\n{O/anterior.xml} {a.xml}\n") << viejo
+            << nuevo << false;
         QTest::newRow("deshacer que nombra una ruta")
-            << deshacer("0\n../fuera.xml\n{../fuera.xml}\n", false) << viejo << nuevo << false;
+            << deshacer("0\n../fuera.doc\n{../fuera.doc} 1:2:3:4\n- {../fuera.xml}\n", false) << viejo << nuevo
+            << false;
         QTest::newRow("deshacer que es una tubería") << (QByteArrayList{puesto} << "O/deshacer|@tuberia") << viejo
                                                      << nuevo << true;
         QTest::newRow("deshacer que es un enlace a uno del programa")
-            << (QByteArrayList{puesto} << "O/bueno|0\na.xml\n{a.xml}\n"
-                                       << "O/deshacer|@enlace:bueno")
-            << viejo << nuevo << true;
+            << (QByteArrayList{puesto} << "O/bueno|" + conXml << "O/deshacer|@enlace:bueno") << viejo << nuevo
+            << true;
 
         // Listo: el par guardado de antes, y el nuevo completo en la carpeta oculta.
         const QByteArrayList completo{"O/a.doc|doc nuevo", "O/a.xml|xml nuevo", "O/anterior.xml|@duro:a.xml"};
@@ -574,7 +580,7 @@ private slots:
     void deshacerDosVecesEsUnaVez()
     {
         escribe(m_carpeta + QStringLiteral("a.doc"), "doc viejo");
-        prepara(m_carpeta, {"a.xml|xml nuevo", "O/deshacer|0\na.xml\n{a.xml}\n"});
+        prepara(m_carpeta, {"a.xml|xml nuevo", "O/deshacer|0\na.doc\n{a.doc} 1:2:3:4\n- {a.xml}\n"});
         const QByteArray marca = lee(m_carpeta + QStringLiteral(".guardando-prueba/deshacer"));
 
         ParSolicitud::Recupera(m_carpeta);
