@@ -1,5 +1,9 @@
 #include "ParSolicitud.h"
 
+#include "BloqueoCarpeta.h"
+#include "DuenoGuardado.h"
+#include "MarcasPar.h"
+
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/nucleo/EscribeFichero.h"
 
@@ -16,31 +20,25 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <thread>
 #include <utility>
 #include <unistd.h>
 
+using namespace guardado;
 using plataforma::ErrorPrograma;
 namespace NumError = plataforma::NumError;
 
 namespace {
 
 // Dentro de la carpeta del par nuevo.
-const QString Marca = QStringLiteral("listo");          // el par nuevo está completo: se pone
+const QString Listo = QStringLiteral("listo");          // el par nuevo está completo: se pone
 const QString Deshacer = QStringLiteral("deshacer");    // ponerlo falló a medias: vuelve el anterior
 const QString Anterior = QStringLiteral("anterior.xml"); // el XML de antes, para volver a él
 const QString Proceso = QStringLiteral("proceso");      // quién guarda, para saber si sigue vivo
 
 const QString PrefijoCarpeta = QStringLiteral(".guardando-");
-// En la carpeta de las solicitudes; se queda, vacío, para los guardados siguientes.
-const QString FicheroBloqueo = QStringLiteral(".bloqueo");
 
 // Lo que espera una ventana a que otra acabe de guardar antes de avisar.
 constexpr std::chrono::milliseconds EsperaBloqueo{2000};
-constexpr std::chrono::milliseconds PasoEspera{50};
-
-// Ningún fichero que el programa deje en una carpeta oculta es más largo.
-constexpr qint64 LargoMaximoMarca = 4096;
 
 // Solo las pruebas ponen estas variables: el proceso muere (o se detiene) en
 // el paso nombrado, como si lo mataran a mitad del guardado.
@@ -81,181 +79,6 @@ QString textoDeErrno(const QString& ruta, int e)
     throw ErrorPrograma(numeroDeErrno(e), textoDeErrno(ruta, e));
 }
 
-// Lo que distingue a un fichero de cualquier otro que ocupe después su
-// nombre: el nodo, el tamaño y la hora de modificación, que un cambio de
-// nombre no toca. Lo que no es un fichero normal (una carpeta, un enlace) es
-// "otra cosa", sin más.
-struct Identidad {
-    enum Tipo : quint8 { Ausente, Otro, Fichero };
-    Tipo tipo = Ausente;
-    quint64 nodo = 0;
-    quint64 tamano = 0;
-    quint64 segundos = 0;
-    quint64 nanos = 0;
-
-    bool operator==(const Identidad&) const = default;
-    bool esFichero() const { return tipo == Fichero; }
-};
-
-Identidad identidad(const QString& ruta)
-{
-    struct stat e {};
-    if (::lstat(local(ruta).constData(), &e) != 0)
-        return {errno == ENOENT ? Identidad::Ausente : Identidad::Otro};
-    if (!S_ISREG(e.st_mode))
-        return {Identidad::Otro};
-    return {Identidad::Fichero, quint64(e.st_ino), quint64(e.st_size), quint64(e.st_mtim.tv_sec),
-            quint64(e.st_mtim.tv_nsec)};
-}
-
-QByteArray texto(const Identidad& i)
-{
-    switch (i.tipo) {
-    case Identidad::Ausente: return "-";
-    case Identidad::Otro: return "*";
-    case Identidad::Fichero: break;
-    }
-    return QByteArray::number(i.nodo) + ':' + QByteArray::number(i.tamano) + ':' + QByteArray::number(i.segundos)
-           + ':' + QByteArray::number(i.nanos);
-}
-
-// La forma que escribe texto(); lo demás se descarta al comparar después el
-// texto leído con el que se escribiría.
-std::optional<Identidad> identidadDeTexto(const QByteArray& t)
-{
-    if (t == "-")
-        return Identidad{Identidad::Ausente};
-    if (t == "*")
-        return Identidad{Identidad::Otro};
-    const QList<QByteArray> partes = t.split(':');
-    if (partes.size() != 4)
-        return std::nullopt;
-    Identidad i{Identidad::Fichero};
-    quint64* campos[] = {&i.nodo, &i.tamano, &i.segundos, &i.nanos};
-    for (int n = 0; n < 4; ++n) {
-        bool bien = false;
-        *campos[n] = partes[n].toULongLong(&bien);
-        if (!bien)
-            return std::nullopt;
-    }
-    return i;
-}
-
-// Un nombre de fichero de la carpeta con la extensión dada, nunca una ruta:
-// lo que se lee de las carpetas ocultas no sale de la carpeta.
-bool esNombre(const QString& nombre, QLatin1String extension)
-{
-    return nombre.size() > extension.size() && nombre.endsWith(extension, Qt::CaseInsensitive)
-           && !nombre.startsWith(u'.') && !nombre.contains(u'/') && !nombre.contains(u'\\')
-           && !nombre.contains(QChar(0));
-}
-
-QString xmlDe(const QString& doc)
-{
-    return doc.left(doc.size() - 4) + QStringLiteral(".xml");
-}
-
-// Lo que dice la marca de un par nuevo completo: cómo estaba cada fichero
-// guardado al empezar a ponerlo y cuál es el nuevo.
-struct Par {
-    QString doc;
-    QString xml;
-    Identidad docAntes, docNuevo, xmlAntes, xmlNuevo;
-};
-
-QByteArray textoMarca(const Par& p)
-{
-    return p.doc.toUtf8() + '\n' + texto(p.docAntes) + ' ' + texto(p.docNuevo) + '\n' + texto(p.xmlAntes) + ' '
-           + texto(p.xmlNuevo) + '\n';
-}
-
-// La marca de deshacer lleva delante lo que hay que hacer: "1", volver al XML
-// anterior (su copia es anterior.xml); "0", quitar el XML puesto, porque no
-// lo había. Después, la marca del par: solo se quita el XML que puso el
-// guardado, y solo junto al documento que encontró.
-bool habiaXml(const Par& p)
-{
-    return p.xmlAntes.tipo != Identidad::Ausente;
-}
-
-QByteArray textoDeshacer(const Par& p)
-{
-    return (habiaXml(p) ? "1\n" : "0\n") + textoMarca(p);
-}
-
-// Un fichero normal y corto de una carpeta oculta, sin seguir enlaces ni
-// esperar a nadie (una tubería con ese nombre no es del programa).
-std::optional<QByteArray> leeCorto(const QString& ruta)
-{
-    const int fd = ::open(local(ruta).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<QByteArray> leido;
-    struct stat e {};
-    if (::fstat(fd, &e) == 0 && S_ISREG(e.st_mode) && e.st_size <= LargoMaximoMarca) {
-        QByteArray datos(LargoMaximoMarca + 1, Qt::Uninitialized);
-        qsizetype hay = 0;
-        for (;;) {
-            const ssize_t n = ::read(fd, datos.data() + hay, datos.size() - hay);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0 && hay <= LargoMaximoMarca)
-                    leido = datos.left(hay);
-                break;
-            }
-            hay += n;
-        }
-    }
-    ::close(fd);
-    return leido;
-}
-
-// Las marcas se aceptan solo tal como el programa las escribe, byte a byte:
-// se leen, se vuelven a escribir y tienen que salir iguales.
-std::optional<Par> marcaDeTexto(const QByteArray& datos)
-{
-    const QList<QByteArray> lineas = datos.split('\n');
-    if (lineas.size() != 4)
-        return std::nullopt;
-    const QList<QByteArray> doc = lineas[1].split(' ');
-    const QList<QByteArray> xml = lineas[2].split(' ');
-    if (doc.size() != 2 || xml.size() != 2)
-        return std::nullopt;
-    Par p;
-    p.doc = QString::fromUtf8(lineas[0]);
-    p.xml = xmlDe(p.doc);
-    const auto docAntes = identidadDeTexto(doc[0]), docNuevo = identidadDeTexto(doc[1]);
-    const auto xmlAntes = identidadDeTexto(xml[0]), xmlNuevo = identidadDeTexto(xml[1]);
-    if (!docAntes || !docNuevo || !xmlAntes || !xmlNuevo || !docNuevo->esFichero() || !xmlNuevo->esFichero()
-        || !esNombre(p.doc, QLatin1String(".doc")))
-        return std::nullopt;
-    p.docAntes = *docAntes;
-    p.docNuevo = *docNuevo;
-    p.xmlAntes = *xmlAntes;
-    p.xmlNuevo = *xmlNuevo;
-    if (textoMarca(p) != datos)
-        return std::nullopt;
-    return p;
-}
-
-std::optional<Par> leeMarca(const QString& ruta)
-{
-    const auto datos = leeCorto(ruta);
-    return datos ? marcaDeTexto(*datos) : std::nullopt;
-}
-
-std::optional<Par> leeDeshacer(const QString& ruta)
-{
-    const auto datos = leeCorto(ruta);
-    if (!datos)
-        return std::nullopt;
-    const auto par = marcaDeTexto(datos->mid(2));
-    if (!par || textoDeshacer(*par) != *datos)
-        return std::nullopt;
-    return par;
-}
-
 // rename() sustituye el destino de una vez: nunca hay un momento sin fichero.
 bool renombra(const QString& de, const QString& a)
 {
@@ -291,34 +114,35 @@ enum class Resto {
 // Quita el XML que puso el guardado y devuelve el de antes (o ninguno, si no
 // lo había). Solo si el XML guardado es aún el que puso: hecho una vez, la
 // segunda no encuentra nada que deshacer.
-Resto restaura(const QString& nueva, const QString& carpeta, const Par& par)
+Resto restaura(const QString& nueva, const QString& carpeta, const Marca& marca)
 {
-    if (!(identidad(carpeta + par.xml) == par.xmlNuevo))
+    if (!(IdentidadDe(carpeta + marca.xml) == marca.xmlNuevo))
         return Resto::Nada;
     // Junto a otro documento que el que había, volver al XML anterior no
     // devuelve el par de antes; y la copia del XML anterior existe si y solo
     // si lo había. Si algo no cuadra, el XML puesto se queda.
-    if (!(identidad(carpeta + par.doc) == par.docAntes) || habiaXml(par) != identidad(nueva + Anterior).esFichero())
+    if (!(IdentidadDe(carpeta + marca.doc) == marca.docAntes)
+        || marca.habiaXml() != IdentidadDe(nueva + Anterior).esFichero())
         return Resto::Inexplicable;
-    const bool bien = habiaXml(par) ? renombra(nueva + Anterior, carpeta + par.xml)
-                                    : ::unlink(local(carpeta + par.xml).constData()) == 0;
+    const bool bien = marca.habiaXml() ? renombra(nueva + Anterior, carpeta + marca.xml)
+                                       : ::unlink(local(carpeta + marca.xml).constData()) == 0;
     vuelcaCarpeta(carpeta);
     return bien ? Resto::Nada : Resto::Reintento;
 }
 
 // El estado se deja escrito antes de tocar nada, para que un arranque
 // posterior acabe lo mismo.
-Resto deshaz(const QString& nueva, const QString& carpeta, const Par& par)
+Resto deshaz(const QString& nueva, const QString& carpeta, const Marca& marca)
 {
     try {
-        plataforma::EscribeFichero(nueva + Deshacer, textoDeshacer(par));
+        plataforma::EscribeFichero(nueva + Deshacer, TextoDeshacer(marca));
     } catch (const ErrorPrograma&) {
         // Sin sitio ni para esto: se deshace igual, y queda la marca.
-        return restaura(nueva, carpeta, par);
+        return restaura(nueva, carpeta, marca);
     }
-    QFile::remove(nueva + Marca);
+    QFile::remove(nueva + Listo);
     pasoDePrueba("deshacer");
-    return restaura(nueva, carpeta, par);
+    return restaura(nueva, carpeta, marca);
 }
 
 struct FalloPar {
@@ -334,137 +158,43 @@ struct FalloPar {
 // ya el nuevo), cada nuevo sigue en la carpeta oculta y está la copia del XML
 // anterior para volver a él. Si no, no se pone nada, y nunca se pisa lo que
 // otro guardó después. Si un cambio de nombre falla, vuelve el XML anterior.
-std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, const Par& par)
+std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, const Marca& marca)
 {
-    const Identidad xmlAhora = identidad(carpeta + par.xml);
-    const Identidad docAhora = identidad(carpeta + par.doc);
-    const bool xmlPuesto = xmlAhora == par.xmlNuevo;
-    if (xmlPuesto && docAhora == par.docNuevo) {
+    const Identidad xmlAhora = IdentidadDe(carpeta + marca.xml);
+    const Identidad docAhora = IdentidadDe(carpeta + marca.doc);
+    const bool xmlPuesto = xmlAhora == marca.xmlNuevo;
+    if (xmlPuesto && docAhora == marca.docNuevo) {
         vuelcaCarpeta(carpeta);
         return std::nullopt;
     }
-    const bool xmlListo = xmlPuesto || (xmlAhora == par.xmlAntes && identidad(nueva + par.xml) == par.xmlNuevo);
-    const bool docListo = docAhora == par.docAntes && identidad(nueva + par.doc) == par.docNuevo;
-    const bool hayVuelta = !par.xmlAntes.esFichero() || identidad(nueva + Anterior).esFichero();
+    const bool xmlListo =
+        xmlPuesto || (xmlAhora == marca.xmlAntes && IdentidadDe(nueva + marca.xml) == marca.xmlNuevo);
+    const bool docListo = docAhora == marca.docAntes && IdentidadDe(nueva + marca.doc) == marca.docNuevo;
+    const bool hayVuelta = !marca.xmlAntes.esFichero() || IdentidadDe(nueva + Anterior).esFichero();
     if (!xmlListo || !docListo || !hayVuelta) {
         // Algo no está como lo dejó la marca. Con el XML nuevo puesto junto
         // al documento de antes, vuelve el XML anterior; con un XML que no es
         // de este guardado (otro guardó después), la carpeta sobra; con el
         // nuevo junto a un documento ajeno, no se explica y no se toca.
-        const QString ruta = carpeta + (xmlListo ? par.doc : par.xml);
-        if (xmlPuesto && docAhora == par.docAntes)
-            return FalloPar{ruta, EBUSY, deshaz(nueva, carpeta, par)};
+        const QString ruta = carpeta + (xmlListo ? marca.doc : marca.xml);
+        if (xmlPuesto && docAhora == marca.docAntes)
+            return FalloPar{ruta, EBUSY, deshaz(nueva, carpeta, marca)};
         return FalloPar{ruta, EBUSY, xmlPuesto ? Resto::Inexplicable : Resto::Nada};
     }
     if (!xmlPuesto) {
-        if (!renombra(nueva + par.xml, carpeta + par.xml)) {
+        if (!renombra(nueva + marca.xml, carpeta + marca.xml)) {
             const int e = errno;
-            return FalloPar{carpeta + par.xml, e, deshaz(nueva, carpeta, par)};
+            return FalloPar{carpeta + marca.xml, e, deshaz(nueva, carpeta, marca)};
         }
         pasoDePrueba("xml");
     }
-    if (!renombra(nueva + par.doc, carpeta + par.doc)) {
+    if (!renombra(nueva + marca.doc, carpeta + marca.doc)) {
         const int e = errno;
-        return FalloPar{carpeta + par.doc, e, deshaz(nueva, carpeta, par)};
+        return FalloPar{carpeta + marca.doc, e, deshaz(nueva, carpeta, marca)};
     }
     pasoDePrueba("doc");
     vuelcaCarpeta(carpeta);
     return std::nullopt;
-}
-
-// --- Quién guarda ---------------------------------------------------------
-// Sin bloqueo, una carpeta oculta solo se toca si consta que el proceso que
-// la creó ha muerto: es de esta misma máquina y o bien arrancó antes del
-// arranque en curso, o bien su proceso ya no existe.
-
-QByteArray primeraLinea(const char* ruta)
-{
-    QFile f(QString::fromLatin1(ruta));
-    return f.open(QIODevice::ReadOnly) ? f.readLine(256).trimmed() : QByteArray();
-}
-
-struct EstadoProceso {
-    bool existe = false;
-    QByteArray inicio; // desde el arranque de la máquina: el pid solo no basta, se reutiliza
-};
-
-EstadoProceso estadoDe(const QByteArray& pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray linea = f.read(4096);
-    const qsizetype fin = linea.lastIndexOf(')');
-    if (fin < 0)
-        return {};
-    // Tras el nombre: el estado es el campo 3 y el inicio el 22.
-    const QList<QByteArray> campos = linea.mid(fin + 2).split(' ');
-    if (campos.size() < 20)
-        return {};
-    if (campos[0] == "Z" || campos[0] == "X")
-        return {};
-    return {true, campos[19]};
-}
-
-struct Dueno {
-    QByteArray maquina, arranque, espacio, pid, inicio;
-
-    QByteArray texto() const
-    {
-        return maquina + '\n' + arranque + '\n' + espacio + '\n' + pid + '\n' + inicio + '\n';
-    }
-};
-
-const Dueno& esteProceso()
-{
-    static const Dueno yo = [] {
-        Dueno d;
-        d.maquina = primeraLinea("/etc/machine-id");
-        if (d.maquina.isEmpty())
-            d.maquina = primeraLinea("/var/lib/dbus/machine-id");
-        d.arranque = primeraLinea("/proc/sys/kernel/random/boot_id");
-        // Otro espacio de procesos (un contenedor) no ve los de este.
-        char espacio[64];
-        const ssize_t n = ::readlink("/proc/self/ns/pid", espacio, sizeof espacio);
-        if (n > 0 && n < qsizetype(sizeof espacio))
-            d.espacio = QByteArray(espacio, n);
-        d.pid = QByteArray::number(::getpid());
-        d.inicio = estadoDe(d.pid).inicio;
-        return d;
-    }();
-    return yo;
-}
-
-enum class Vida {
-    Vivo,
-    Propio, // este mismo proceso
-    Muerto,
-    Desconocida
-};
-
-Vida vidaDelDueno(const QString& nueva)
-{
-    const auto datos = leeCorto(nueva + Proceso);
-    if (!datos)
-        return Vida::Desconocida;
-    const QList<QByteArray> lineas = datos->split('\n');
-    if (lineas.size() != 6)
-        return Vida::Desconocida;
-    const Dueno suyo{lineas[0], lineas[1], lineas[2], lineas[3], lineas[4]};
-    const Dueno& yo = esteProceso();
-    if (suyo.texto() != *datos || yo.arranque.isEmpty())
-        return Vida::Desconocida;
-    if (suyo.arranque == yo.arranque) {
-        bool esNumero = false;
-        suyo.pid.toUInt(&esNumero);
-        if (suyo.espacio != yo.espacio || yo.espacio.isEmpty() || !esNumero)
-            return Vida::Desconocida;
-        if (suyo.pid == yo.pid && suyo.inicio == yo.inicio)
-            return Vida::Propio;
-        const EstadoProceso estado = estadoDe(suyo.pid);
-        return estado.existe && estado.inicio == suyo.inicio ? Vida::Vivo : Vida::Muerto;
-    }
-    return !yo.maquina.isEmpty() && suyo.maquina == yo.maquina ? Vida::Muerto : Vida::Desconocida;
 }
 
 // --- Recuperación ---------------------------------------------------------
@@ -490,13 +220,13 @@ bool recuperaCarpeta(const QString& nueva, const QString& carpeta)
 {
     // Sin marca, el guardado no llegó a tocar el par guardado.
     Resto resto = Resto::Nada;
-    if (identidad(nueva + Deshacer).tipo != Identidad::Ausente) {
-        const auto par = leeDeshacer(nueva + Deshacer);
-        resto = par ? restaura(nueva, carpeta, *par) : Resto::Inexplicable;
-    } else if (identidad(nueva + Marca).tipo != Identidad::Ausente) {
+    if (IdentidadDe(nueva + Deshacer).tipo != Identidad::Ausente) {
+        const auto marca = LeeDeshacer(nueva + Deshacer);
+        resto = marca ? restaura(nueva, carpeta, *marca) : Resto::Inexplicable;
+    } else if (IdentidadDe(nueva + Listo).tipo != Identidad::Ausente) {
         resto = Resto::Inexplicable;
-        if (const auto par = leeMarca(nueva + Marca)) {
-            const auto fallo = ponPar(nueva, carpeta, *par);
+        if (const auto marca = LeeListo(nueva + Listo)) {
+            const auto fallo = ponPar(nueva, carpeta, *marca);
             resto = fallo ? fallo->resto : Resto::Nada;
         }
     }
@@ -511,73 +241,11 @@ void recuperaDentro(const QString& carpeta, bool bloqueada)
 {
     for (const QFileInfo& oculta : carpetasOcultas(carpeta)) {
         const QString nueva = oculta.absoluteFilePath() + u'/';
-        const Vida vida = vidaDelDueno(nueva);
+        const Vida vida = VidaDelDueno(nueva + Proceso);
         if (bloqueada ? vida == Vida::Vivo : vida != Vida::Muerto)
             continue;
         if (recuperaCarpeta(nueva, carpeta))
             QDir(nueva).removeRecursively();
-    }
-}
-
-// --- Bloqueo --------------------------------------------------------------
-// Un candado de escritura sobre un fichero oculto abierto para leer y
-// escribir, del tipo de fcntl que va con la descripción del fichero abierto
-// (F_OFD_SETLK). Los sistemas de ficheros de red (NFS, CIFS) llevan al
-// servidor los candados de fcntl; flock solo lo imitan con ellos, y en NFS
-// pide el fichero abierto para escribir. Como el de flock, y no como el
-// clásico de fcntl, el candado es de esta apertura y no del proceso: dos
-// guardados del mismo proceso se excluyen, cerrar otra apertura del mismo
-// fichero no lo suelta, y se suelta solo cuando el proceso muere.
-
-enum class Bloqueo { Tomado, Ocupado, Imposible };
-
-int abreBloqueo(const QString& carpeta)
-{
-    const QByteArray ruta = local(carpeta + FicheroBloqueo);
-    const int fd = ::open(ruta.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        // Quien puede guardar en la carpeta puede bloquearla, sea quien sea
-        // el que creó el fichero.
-        struct stat e {};
-        if (::stat(local(carpeta).constData(), &e) == 0)
-            ::fchmod(fd, e.st_mode & 0666);
-        return fd;
-    }
-    if (errno != EEXIST)
-        return -1;
-    return ::open(ruta.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-}
-
-int candado(int fd)
-{
-    // Las pruebas simulan un sistema de ficheros sin servicio de bloqueos.
-    if (qEnvironmentVariableIsSet("ORMEDAL_PRUEBA_SIN_BLOQUEO")) {
-        errno = ENOLCK;
-        return -1;
-    }
-    struct flock candado {};
-    candado.l_type = F_WRLCK;
-    candado.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &candado);
-}
-
-Bloqueo bloquea(int fd, std::chrono::milliseconds espera)
-{
-    if (fd < 0)
-        return Bloqueo::Imposible;
-    const auto limite = std::chrono::steady_clock::now() + espera;
-    for (;;) {
-        if (candado(fd) == 0)
-            return Bloqueo::Tomado;
-        if (errno == EINTR)
-            continue;
-        // Cualquier otro fallo (ENOLCK, EINVAL, EOPNOTSUPP...) es que aquí no
-        // se puede bloquear, no que otro esté guardando.
-        if (errno != EAGAIN && errno != EACCES)
-            return Bloqueo::Imposible;
-        if (std::chrono::steady_clock::now() >= limite)
-            return Bloqueo::Ocupado;
-        std::this_thread::sleep_for(PasoEspera);
     }
 }
 
@@ -586,7 +254,7 @@ Bloqueo bloquea(int fd, std::chrono::milliseconds espera)
 ParSolicitud::ParSolicitud(const QString& carpeta, const QString& nombreDoc)
     : m_carpeta(carpeta)
     , m_doc(nombreDoc)
-    , m_xml(xmlDe(nombreDoc))
+    , m_xml(XmlDe(nombreDoc))
 {
 }
 
@@ -612,8 +280,8 @@ QString ParSolicitud::CarpetaNueva()
     if (m_bloqueo < 0 && !m_sinBloqueo) {
         // Si ni el fichero del bloqueo se puede abrir (una carpeta de solo
         // lectura o que no existe), la carpeta nueva dirá por qué.
-        const int fd = abreBloqueo(m_carpeta);
-        switch (bloquea(fd, EsperaBloqueo)) {
+        const int fd = AbreBloqueo(m_carpeta);
+        switch (Bloquea(fd, EsperaBloqueo)) {
         case Bloqueo::Tomado: m_bloqueo = fd; break;
         case Bloqueo::Ocupado: ::close(fd); throw Ocupada{};
         case Bloqueo::Imposible:
@@ -636,7 +304,7 @@ QString ParSolicitud::CarpetaNueva()
     const QString ruta = nueva->path() + QLatin1Char('/');
     // Para los arranques que no pueden bloquear: sin él, nadie la toca.
     if (QFile proceso(ruta + Proceso); proceso.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        proceso.write(esteProceso().texto());
+        proceso.write(TextoDeEsteProceso());
     m_nueva = std::move(nueva);
     pasoDePrueba("carpeta");
     return ruta;
@@ -650,13 +318,13 @@ QString ParSolicitud::NombreCarpetaNueva() const
 void ParSolicitud::Confirma()
 {
     const QString nueva = CarpetaNueva();
-    const Par par{m_doc,
-                  m_xml,
-                  identidad(m_carpeta + m_doc),
-                  identidad(nueva + m_doc),
-                  identidad(m_carpeta + m_xml),
-                  identidad(nueva + m_xml)};
-    for (const auto& [nombre, nuevo] : {std::pair{m_xml, par.xmlNuevo}, std::pair{m_doc, par.docNuevo}})
+    const Marca marca{m_doc,
+                      m_xml,
+                      IdentidadDe(m_carpeta + m_doc),
+                      IdentidadDe(nueva + m_doc),
+                      IdentidadDe(m_carpeta + m_xml),
+                      IdentidadDe(nueva + m_xml)};
+    for (const auto& [nombre, nuevo] : {std::pair{m_xml, marca.xmlNuevo}, std::pair{m_doc, marca.docNuevo}})
         if (!nuevo.esFichero())
             throw ErrorPrograma(NumError::ErrorES,
                                 QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_carpeta + nombre),
@@ -673,15 +341,15 @@ void ParSolicitud::Confirma()
     // Desde la marca, el par nuevo es el que vale: si el programa muere, el
     // arranque siguiente lo termina de poner.
     try {
-        plataforma::EscribeFichero(nueva + Marca, textoMarca(par));
+        plataforma::EscribeFichero(nueva + Listo, TextoListo(marca));
     } catch (const ErrorPrograma& e) {
-        const QString enMarca = QDir::toNativeSeparators(nueva + Marca) + QStringLiteral(": ");
+        const QString enMarca = QDir::toNativeSeparators(nueva + Listo) + QStringLiteral(": ");
         throw ErrorPrograma(e.numero(), QDir::toNativeSeparators(m_carpeta + m_doc) + QStringLiteral(": ")
                                             + e.descripcion().mid(enMarca.size()));
     }
     pasoDePrueba("marca");
 
-    if (const auto fallo = ponPar(nueva, m_carpeta, par)) {
+    if (const auto fallo = ponPar(nueva, m_carpeta, marca)) {
         // Si ni siquiera se pudo volver al par anterior, la carpeta se queda
         // para que el próximo arranque lo intente de nuevo.
         if (fallo->resto != Resto::Nada)
@@ -696,8 +364,8 @@ void ParSolicitud::Recupera(const QString& carpeta)
     // Lo normal es que no haya nada: basta leer la carpeta una vez.
     if (carpetasOcultas(carpeta).isEmpty())
         return;
-    const int fd = abreBloqueo(carpeta);
-    const Bloqueo bloqueo = bloquea(fd, std::chrono::milliseconds{0});
+    const int fd = AbreBloqueo(carpeta);
+    const Bloqueo bloqueo = Bloquea(fd, std::chrono::milliseconds{0});
     if (bloqueo != Bloqueo::Ocupado)
         recuperaDentro(carpeta, bloqueo == Bloqueo::Tomado);
     if (fd >= 0)

@@ -221,7 +221,8 @@ QString PruebaRecupera(const QString& raiz, const uint8_t* datos, size_t largo)
     QByteArray listo;
     if (etapa >= 4) {
         if (habiaXml)
-            ::link(local(c + QStringLiteral("a.xml")).constData(), local(o + QStringLiteral("anterior.xml")).constData());
+            ::link(local(c + QStringLiteral("a.xml")).constData(),
+                   local(o + QStringLiteral("anterior.xml")).constData());
         listo = "a.doc\n" + identidad(c + QStringLiteral("a.doc")) + ' ' + identidad(docNuevo) + '\n'
                 + identidad(c + QStringLiteral("a.xml")) + ' ' + identidad(xmlNuevo) + '\n';
         escribe(o + QStringLiteral("listo"), listo);
