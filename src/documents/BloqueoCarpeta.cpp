@@ -14,7 +14,9 @@ namespace {
 
 const QString FicheroBloqueo = QStringLiteral(".bloqueo");
 
-constexpr std::chrono::milliseconds PasoEspera{50};
+// Corto: quien acaba de guardar y vuelve a guardar enseguida suelta el
+// bloqueo solo un instante, y quien espera tiene que dar con ese instante.
+constexpr std::chrono::milliseconds PasoEspera{5};
 
 int candado(int fd)
 {
