@@ -12,6 +12,8 @@ PAQUETES_PRUEBAS=(
   libzxing-dev zxing-cpp-tools poppler-utils xvfb xauth libzint-dev
   cups printer-driver-cups-pdf openbox x11-utils
 )
+# Para buscar casos con libFuzzer (fuzz-recupera.sh); no los pide la batería de pruebas.
+PAQUETES_FUZZ=(clang libclang-rt-14-dev)
 
 # Instala con apt-get los paquetes que falten.
 instala_paquetes() {

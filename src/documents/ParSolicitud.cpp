@@ -1,5 +1,9 @@
 #include "ParSolicitud.h"
 
+#include "BloqueoCarpeta.h"
+#include "DuenoGuardado.h"
+#include "MarcasPar.h"
+
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/nucleo/EscribeFichero.h"
 
@@ -15,26 +19,26 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
+#include <utility>
 #include <unistd.h>
 
+using namespace guardado;
 using plataforma::ErrorPrograma;
 namespace NumError = plataforma::NumError;
 
 namespace {
 
 // Dentro de la carpeta del par nuevo.
-const QString Marca = QStringLiteral("listo");          // el par nuevo está completo: se pone
+const QString Listo = QStringLiteral("listo");          // el par nuevo está completo: se pone
 const QString Deshacer = QStringLiteral("deshacer");    // ponerlo falló a medias: vuelve el anterior
 const QString Anterior = QStringLiteral("anterior.xml"); // el XML de antes, para volver a él
+const QString Proceso = QStringLiteral("proceso");      // quién guarda, para saber si sigue vivo
 
 const QString PrefijoCarpeta = QStringLiteral(".guardando-");
 
 // Lo que espera una ventana a que otra acabe de guardar antes de avisar.
 constexpr std::chrono::milliseconds EsperaBloqueo{2000};
-constexpr std::chrono::milliseconds PasoEspera{50};
 
 // Solo las pruebas ponen estas variables: el proceso muere (o se detiene) en
 // el paso nombrado, como si lo mataran a mitad del guardado.
@@ -46,6 +50,11 @@ void pasoDePrueba(const char* paso)
         ::raise(SIGKILL);
     if (para == paso)
         ::raise(SIGSTOP);
+}
+
+QByteArray local(const QString& ruta)
+{
+    return QFile::encodeName(ruta);
 }
 
 int numeroDeErrno(int e)
@@ -70,22 +79,17 @@ QString textoDeErrno(const QString& ruta, int e)
     throw ErrorPrograma(numeroDeErrno(e), textoDeErrno(ruta, e));
 }
 
-bool existe(const QString& ruta)
-{
-    return QFileInfo(ruta).isFile();
-}
-
 // rename() sustituye el destino de una vez: nunca hay un momento sin fichero.
 bool renombra(const QString& de, const QString& a)
 {
-    return std::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()) == 0;
+    return std::rename(local(de).constData(), local(a).constData()) == 0;
 }
 
 // Copia del XML anterior, para reponerlo si la sustitución se queda a medias.
 // Un enlace no copia nada; si el sistema de ficheros no los admite, se copia.
 bool respalda(const QString& fichero, const QString& copia)
 {
-    if (::link(QFile::encodeName(fichero).constData(), QFile::encodeName(copia).constData()) == 0)
+    if (::link(local(fichero).constData(), local(copia).constData()) == 0)
         return true;
     return QFile::copy(fichero, copia);
 }
@@ -93,128 +97,155 @@ bool respalda(const QString& fichero, const QString& copia)
 // Que los cambios de nombre de la carpeta lleguen al disco antes del paso siguiente.
 void vuelcaCarpeta(const QString& carpeta)
 {
-    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(local(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-// Devuelve el XML de antes (o ninguno, si no lo había). El estado se deja
-// escrito antes de tocar nada, para que un arranque posterior acabe lo mismo.
-bool restaura(const QString& nueva, const QString& carpeta, const QString& xml, bool habiaXml)
+// Lo que queda de un guardado tras intentar terminarlo o deshacerlo.
+enum class Resto {
+    Nada,        // el par guardado está como debe: la carpeta oculta sobra
+    Reintento,   // un paso falló: otro arranque lo intentará
+    Inexplicable // el programa no pudo dejarlo así: no se toca nada guardado
+};
+
+// Quita el XML que puso el guardado y devuelve el de antes (o ninguno, si no
+// lo había). Solo si el XML guardado es aún el que puso: hecho una vez, la
+// segunda no encuentra nada que deshacer.
+Resto restaura(const QString& nueva, const QString& carpeta, const Marca& marca)
 {
-    bool bien = true;
-    if (habiaXml) {
-        if (existe(nueva + Anterior))
-            bien = renombra(nueva + Anterior, carpeta + xml);
-    } else if (existe(carpeta + xml)) {
-        bien = QFile::remove(carpeta + xml);
-    }
+    if (!(IdentidadDe(carpeta + marca.xml) == marca.xmlNuevo))
+        return Resto::Nada;
+    // Junto a otro documento que el que había, volver al XML anterior no
+    // devuelve el par de antes; y la copia del XML anterior existe si y solo
+    // si lo había. Si algo no cuadra, el XML puesto se queda.
+    if (!(IdentidadDe(carpeta + marca.doc) == marca.docAntes)
+        || marca.habiaXml() != IdentidadDe(nueva + Anterior).esFichero())
+        return Resto::Inexplicable;
+    const bool bien = marca.habiaXml() ? renombra(nueva + Anterior, carpeta + marca.xml)
+                                       : ::unlink(local(carpeta + marca.xml).constData()) == 0;
     vuelcaCarpeta(carpeta);
-    return bien;
+    return bien ? Resto::Nada : Resto::Reintento;
 }
 
-bool deshaz(const QString& nueva, const QString& carpeta, const QString& xml)
+// El estado se deja escrito antes de tocar nada, para que un arranque
+// posterior acabe lo mismo.
+Resto deshaz(const QString& nueva, const QString& carpeta, const Marca& marca)
 {
-    const bool habiaXml = existe(nueva + Anterior);
     try {
-        plataforma::EscribeFichero(nueva + Deshacer, (habiaXml ? "1\n" : "0\n") + xml.toUtf8());
+        plataforma::EscribeFichero(nueva + Deshacer, TextoDeshacer(marca));
     } catch (const ErrorPrograma&) {
         // Sin sitio ni para esto: se deshace igual, y queda la marca.
-        return restaura(nueva, carpeta, xml, habiaXml);
+        return restaura(nueva, carpeta, marca);
     }
-    QFile::remove(nueva + Marca);
+    QFile::remove(nueva + Listo);
     pasoDePrueba("deshacer");
-    return restaura(nueva, carpeta, xml, habiaXml);
+    return restaura(nueva, carpeta, marca);
 }
 
 struct FalloPar {
     QString ruta;
     int error;
-    bool deshecho; // el par anterior está otra vez en su sitio
+    Resto resto;
 };
 
 // Pone el par nuevo de la carpeta oculta en su sitio, el XML y después el
-// documento. El que ya se puso no está en la carpeta oculta y se salta, así
-// que vale igual para terminar una sustitución que quedó a medias.
-std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, const QString& doc, const QString& xml)
+// documento; el que ya es el nuevo se salta, así que vale igual para terminar
+// una sustitución que quedó a medias. Antes de mover nada se comprueba que
+// todo está como lo dejó la marca: cada fichero guardado es el de entonces (o
+// ya el nuevo), cada nuevo sigue en la carpeta oculta y está la copia del XML
+// anterior para volver a él. Si no, no se pone nada, y nunca se pisa lo que
+// otro guardó después. Si un cambio de nombre falla, vuelve el XML anterior.
+std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, const Marca& marca)
 {
-    for (const QString& nombre : {xml, doc}) {
-        if (existe(nueva + nombre) && !renombra(nueva + nombre, carpeta + nombre)) {
-            const int e = errno;
-            const bool deshecho = deshaz(nueva, carpeta, xml);
-            return FalloPar{carpeta + nombre, e, deshecho};
-        }
-        pasoDePrueba(nombre == xml ? "xml" : "doc");
+    const Identidad xmlAhora = IdentidadDe(carpeta + marca.xml);
+    const Identidad docAhora = IdentidadDe(carpeta + marca.doc);
+    const bool xmlPuesto = xmlAhora == marca.xmlNuevo;
+    if (xmlPuesto && docAhora == marca.docNuevo) {
+        vuelcaCarpeta(carpeta);
+        return std::nullopt;
     }
+    const bool xmlListo =
+        xmlPuesto || (xmlAhora == marca.xmlAntes && IdentidadDe(nueva + marca.xml) == marca.xmlNuevo);
+    const bool docListo = docAhora == marca.docAntes && IdentidadDe(nueva + marca.doc) == marca.docNuevo;
+    const bool hayVuelta = !marca.xmlAntes.esFichero() || IdentidadDe(nueva + Anterior).esFichero();
+    if (!xmlListo || !docListo || !hayVuelta) {
+        // Algo no está como lo dejó la marca. Con el XML nuevo puesto junto
+        // al documento de antes, vuelve el XML anterior; con un XML que no es
+        // de este guardado (otro guardó después), la carpeta sobra; con el
+        // nuevo junto a un documento ajeno, no se explica y no se toca.
+        const QString ruta = carpeta + (xmlListo ? marca.doc : marca.xml);
+        if (xmlPuesto && docAhora == marca.docAntes)
+            return FalloPar{ruta, EBUSY, deshaz(nueva, carpeta, marca)};
+        return FalloPar{ruta, EBUSY, xmlPuesto ? Resto::Inexplicable : Resto::Nada};
+    }
+    if (!xmlPuesto) {
+        if (!renombra(nueva + marca.xml, carpeta + marca.xml)) {
+            const int e = errno;
+            return FalloPar{carpeta + marca.xml, e, deshaz(nueva, carpeta, marca)};
+        }
+        pasoDePrueba("xml");
+    }
+    if (!renombra(nueva + marca.doc, carpeta + marca.doc)) {
+        const int e = errno;
+        return FalloPar{carpeta + marca.doc, e, deshaz(nueva, carpeta, marca)};
+    }
+    pasoDePrueba("doc");
     vuelcaCarpeta(carpeta);
     return std::nullopt;
 }
 
-// Un nombre de fichero de la carpeta con la extensión dada, nunca una ruta:
-// lo que se lee de las carpetas ocultas no sale de la carpeta.
-bool esNombre(const QString& nombre, QLatin1String extension)
+// --- Recuperación ---------------------------------------------------------
+
+QFileInfoList carpetasOcultas(const QString& carpeta)
 {
-    return nombre.endsWith(extension, Qt::CaseInsensitive) && !nombre.startsWith(u'.') && !nombre.contains(u'/')
-           && !nombre.contains(u'\\');
+    return QDir(carpeta).entryInfoList({PrefijoCarpeta + u'*'},
+                                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
 }
 
-QStringList leeLineas(const QString& ruta)
+// La única copia de un XML anterior: su nombre guardado ya es de otro fichero.
+bool guardaUnaCopiaUnica(const QString& nueva)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.read(512)).split(u'\n');
+    struct stat e {};
+    return ::lstat(local(nueva + Anterior).constData(), &e) == 0 && S_ISREG(e.st_mode) && e.st_nlink == 1;
 }
 
-// Con la carpeta de las solicitudes bloqueada, ninguna carpeta oculta de
-// guardado es de un guardado en curso.
-void recuperaDentro(const QString& carpeta)
+// Termina lo que dejó un guardado en su carpeta oculta; verdadero si la
+// carpeta ya no hace falta. Lo que el programa no pudo dejar así (una marca
+// que no es suya, ficheros que no cuadran con ella) no toca nada guardado, y
+// su carpeta se borra salvo que tenga la única copia de un XML anterior.
+bool recuperaCarpeta(const QString& nueva, const QString& carpeta)
 {
-    const QFileInfoList restos = QDir(carpeta).entryInfoList({PrefijoCarpeta + u'*'},
-                                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot
-                                                                 | QDir::NoSymLinks);
-    for (const QFileInfo& resto : restos) {
-        const QString nueva = resto.absoluteFilePath() + u'/';
-        bool quitar = true;
-        if (existe(nueva + Deshacer)) {
-            // "1" o "0" (había XML anterior o no) y el nombre del XML.
-            const QStringList estado = leeLineas(nueva + Deshacer);
-            if (estado.size() == 2 && esNombre(estado[1], QLatin1String(".xml")))
-                quitar = restaura(nueva, carpeta, estado[1], estado[0] == QLatin1String("1"));
-        } else if (existe(nueva + Marca)) {
-            const QStringList marca = leeLineas(nueva + Marca);
-            if (marca.size() == 1 && esNombre(marca[0], QLatin1String(".doc"))) {
-                const QString& doc = marca[0];
-                const QString xml = doc.left(doc.size() - 4) + QStringLiteral(".xml");
-                if (const auto fallo = ponPar(nueva, carpeta, doc, xml))
-                    quitar = fallo->deshecho;
-            }
+    // Sin marca, el guardado no llegó a tocar el par guardado.
+    Resto resto = Resto::Nada;
+    if (IdentidadDe(nueva + Deshacer).tipo != Identidad::Ausente) {
+        const auto marca = LeeDeshacer(nueva + Deshacer);
+        resto = marca ? restaura(nueva, carpeta, *marca) : Resto::Inexplicable;
+    } else if (IdentidadDe(nueva + Listo).tipo != Identidad::Ausente) {
+        resto = Resto::Inexplicable;
+        if (const auto marca = LeeListo(nueva + Listo)) {
+            const auto fallo = ponPar(nueva, carpeta, *marca);
+            resto = fallo ? fallo->resto : Resto::Nada;
         }
-        if (quitar)
-            QDir(nueva).removeRecursively();
     }
+    return resto == Resto::Nada || (resto == Resto::Inexplicable && !guardaUnaCopiaUnica(nueva));
 }
 
-int abreCarpeta(const QString& carpeta)
+// Con la carpeta de las solicitudes bloqueada, ninguna carpeta oculta es de
+// un guardado en curso, salvo de otro proceso que no pudo bloquear y aún
+// vive (los de este mismo esperan al bloqueo). Sin bloqueo, solo se tocan las
+// de procesos que constan muertos.
+void recuperaDentro(const QString& carpeta, bool bloqueada)
 {
-    return ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
-// El bloqueo es del sistema y se suelta solo cuando el proceso muere, así que
-// un guardado que muere nunca deja la carpeta bloqueada.
-bool bloquea(int fd, std::chrono::milliseconds espera)
-{
-    const auto limite = std::chrono::steady_clock::now() + espera;
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
-        if (std::chrono::steady_clock::now() >= limite)
-            return false;
-        std::this_thread::sleep_for(PasoEspera);
+    for (const QFileInfo& oculta : carpetasOcultas(carpeta)) {
+        const QString nueva = oculta.absoluteFilePath() + u'/';
+        const Vida vida = VidaDelDueno(nueva + Proceso);
+        if (bloqueada ? vida == Vida::Vivo : vida != Vida::Muerto)
+            continue;
+        if (recuperaCarpeta(nueva, carpeta))
+            QDir(nueva).removeRecursively();
     }
 }
 
@@ -223,7 +254,7 @@ bool bloquea(int fd, std::chrono::milliseconds espera)
 ParSolicitud::ParSolicitud(const QString& carpeta, const QString& nombreDoc)
     : m_carpeta(carpeta)
     , m_doc(nombreDoc)
-    , m_xml(nombreDoc.left(nombreDoc.size() - 4) + QStringLiteral(".xml"))
+    , m_xml(XmlDe(nombreDoc))
 {
 }
 
@@ -238,6 +269,7 @@ void ParSolicitud::Suelta()
     if (m_bloqueo >= 0)
         ::close(m_bloqueo);
     m_bloqueo = -1;
+    m_sinBloqueo = false;
 }
 
 QString ParSolicitud::CarpetaNueva()
@@ -245,31 +277,37 @@ QString ParSolicitud::CarpetaNueva()
     if (m_nueva)
         return m_nueva->path() + QLatin1Char('/');
 
-    const auto errorCarpeta = [this](int numero) {
-        return ErrorPrograma(numero, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_carpeta),
-                                                                 plataforma::descripcionError(numero)));
-    };
-    if (m_bloqueo < 0) {
-        const int fd = abreCarpeta(m_carpeta);
-        if (fd < 0)
-            throw errorCarpeta(errno == ENOENT || errno == ENOTDIR ? NumError::RutaNoEncontrada
-                                                                    : NumError::PermisoDenegado);
-        if (!bloquea(fd, EsperaBloqueo)) {
-            ::close(fd);
-            throw Ocupada{};
+    if (m_bloqueo < 0 && !m_sinBloqueo) {
+        // Si ni el fichero del bloqueo se puede abrir (una carpeta de solo
+        // lectura o que no existe), la carpeta nueva dirá por qué.
+        const int fd = AbreBloqueo(m_carpeta);
+        switch (Bloquea(fd, EsperaBloqueo)) {
+        case Bloqueo::Tomado: m_bloqueo = fd; break;
+        case Bloqueo::Ocupado: ::close(fd); throw Ocupada{};
+        case Bloqueo::Imposible:
+            if (fd >= 0)
+                ::close(fd);
+            m_sinBloqueo = true;
+            break;
         }
-        m_bloqueo = fd;
-        recuperaDentro(m_carpeta);
+        recuperaDentro(m_carpeta, m_bloqueo >= 0);
     }
 
     // Oculta, y carpeta: ni el selector ni la comprobación de una solicitud
     // existente la cuentan como solicitud.
     auto nueva = std::make_unique<QTemporaryDir>(m_carpeta + PrefijoCarpeta + QStringLiteral("XXXXXX"));
-    if (!nueva->isValid())
-        throw errorCarpeta(QFileInfo(m_carpeta).isDir() ? NumError::PermisoDenegado : NumError::RutaNoEncontrada);
+    if (!nueva->isValid()) {
+        const int numero = QFileInfo(m_carpeta).isDir() ? NumError::PermisoDenegado : NumError::RutaNoEncontrada;
+        throw ErrorPrograma(numero, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_carpeta),
+                                                                plataforma::descripcionError(numero)));
+    }
+    const QString ruta = nueva->path() + QLatin1Char('/');
+    // Para los arranques que no pueden bloquear: sin él, nadie la toca.
+    if (QFile proceso(ruta + Proceso); proceso.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        proceso.write(TextoDeEsteProceso());
     m_nueva = std::move(nueva);
     pasoDePrueba("carpeta");
-    return m_nueva->path() + QLatin1Char('/');
+    return ruta;
 }
 
 QString ParSolicitud::NombreCarpetaNueva() const
@@ -280,8 +318,14 @@ QString ParSolicitud::NombreCarpetaNueva() const
 void ParSolicitud::Confirma()
 {
     const QString nueva = CarpetaNueva();
-    for (const QString& nombre : {m_xml, m_doc})
-        if (!existe(nueva + nombre))
+    const Marca marca{m_doc,
+                      m_xml,
+                      IdentidadDe(m_carpeta + m_doc),
+                      IdentidadDe(nueva + m_doc),
+                      IdentidadDe(m_carpeta + m_xml),
+                      IdentidadDe(nueva + m_xml)};
+    for (const auto& [nombre, nuevo] : {std::pair{m_xml, marca.xmlNuevo}, std::pair{m_doc, marca.docNuevo}})
+        if (!nuevo.esFichero())
             throw ErrorPrograma(NumError::ErrorES,
                                 QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_carpeta + nombre),
                                                              plataforma::descripcionError(NumError::ErrorES)));
@@ -291,24 +335,24 @@ void ParSolicitud::Confirma()
             falla(m_carpeta + nombre, EACCES);
 
     const QString xml = m_carpeta + m_xml;
-    if (existe(xml) && !respalda(xml, nueva + Anterior))
+    if (QFileInfo(xml).isFile() && !respalda(xml, nueva + Anterior))
         falla(xml, errno ? errno : EIO);
 
     // Desde la marca, el par nuevo es el que vale: si el programa muere, el
     // arranque siguiente lo termina de poner.
     try {
-        plataforma::EscribeFichero(nueva + Marca, m_doc.toUtf8());
+        plataforma::EscribeFichero(nueva + Listo, TextoListo(marca));
     } catch (const ErrorPrograma& e) {
-        const QString enMarca = QDir::toNativeSeparators(nueva + Marca) + QStringLiteral(": ");
+        const QString enMarca = QDir::toNativeSeparators(nueva + Listo) + QStringLiteral(": ");
         throw ErrorPrograma(e.numero(), QDir::toNativeSeparators(m_carpeta + m_doc) + QStringLiteral(": ")
                                             + e.descripcion().mid(enMarca.size()));
     }
     pasoDePrueba("marca");
 
-    if (const auto fallo = ponPar(nueva, m_carpeta, m_doc, m_xml)) {
+    if (const auto fallo = ponPar(nueva, m_carpeta, marca)) {
         // Si ni siquiera se pudo volver al par anterior, la carpeta se queda
         // para que el próximo arranque lo intente de nuevo.
-        if (!fallo->deshecho)
+        if (fallo->resto != Resto::Nada)
             m_nueva->setAutoRemove(false);
         falla(fallo->ruta, fallo->error);
     }
@@ -318,31 +362,20 @@ void ParSolicitud::Confirma()
 
 void ParSolicitud::Recupera(const QString& carpeta)
 {
-    const int fd = abreCarpeta(carpeta);
-    if (fd < 0)
+    // Lo normal es que no haya nada: basta leer la carpeta una vez.
+    if (carpetasOcultas(carpeta).isEmpty())
         return;
-    if (bloquea(fd, std::chrono::milliseconds{0}))
-        recuperaDentro(carpeta);
-    ::close(fd);
+    const int fd = AbreBloqueo(carpeta);
+    const Bloqueo bloqueo = Bloquea(fd, std::chrono::milliseconds{0});
+    if (bloqueo != Bloqueo::Ocupado)
+        recuperaDentro(carpeta, bloqueo == Bloqueo::Tomado);
+    if (fd >= 0)
+        ::close(fd);
 }
-
-namespace {
-
-HuellaPar::Fichero huellaFichero(const QString& ruta)
-{
-    struct stat datos {};
-    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0)
-        return {};
-    return {true, quint64(datos.st_dev), quint64(datos.st_ino), qint64(datos.st_size),
-            qint64(datos.st_mtim.tv_sec) * 1'000'000'000 + datos.st_mtim.tv_nsec};
-}
-
-} // namespace
 
 HuellaPar ParSolicitud::Huella(const QString& carpeta, const QString& nombreDoc)
 {
-    return {huellaFichero(carpeta + nombreDoc),
-            huellaFichero(carpeta + nombreDoc.left(nombreDoc.size() - 4) + QStringLiteral(".xml"))};
+    return {IdentidadDe(carpeta + nombreDoc), IdentidadDe(carpeta + XmlDe(nombreDoc))};
 }
 
 HuellaPar ParSolicitud::HuellaGuardada()

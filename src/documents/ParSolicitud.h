@@ -1,27 +1,23 @@
 #pragma once
 
+#include "MarcasPar.h"
+
 #include <QString>
 #include <memory>
 
 class QTemporaryDir;
 
-// Lo que distingue los ficheros de un par guardado de los que se pongan
-// después en su lugar: cada guardado pone ficheros nuevos (otro nodo), y
-// escribir encima de uno cambia su tamaño o su hora.
+// Cómo está un par guardado: cada guardado pone ficheros nuevos (otro nodo),
+// y escribir encima de uno cambia su tamaño o su hora.
 struct HuellaPar {
-    struct Fichero {
-        bool existe = false;
-        quint64 dispositivo = 0;
-        quint64 nodo = 0;
-        qint64 tamano = 0;
-        qint64 hora = 0; // de la última escritura, en nanosegundos
-        bool operator==(const Fichero&) const = default;
-    };
-    Fichero doc;
-    Fichero xml;
+    guardado::Identidad doc;
+    guardado::Identidad xml;
 
     // Ninguno de los dos está: no hay par que sustituir.
-    bool Vacia() const { return !doc.existe && !xml.existe; }
+    bool Vacia() const
+    {
+        return doc.tipo == guardado::Identidad::Ausente && xml.tipo == guardado::Identidad::Ausente;
+    }
     bool operator==(const HuellaPar&) const = default;
 };
 
@@ -30,8 +26,11 @@ struct HuellaPar {
 // una carpeta oculta dentro de la de las solicitudes; cuando los dos están
 // completos se deja en ella una marca y solo entonces sustituyen al anterior.
 // Al arrancar (Recupera), una carpeta con marca se termina de poner y una sin
-// marca se borra. Mientras dura el guardado, la carpeta de las solicitudes
-// está bloqueada para las demás ventanas del programa.
+// marca se borra; la marca lleva la identidad de cada fichero del par, y solo
+// se sustituye o se quita un fichero guardado que es exactamente el que el
+// guardado encontró o puso. Mientras dura el guardado, la carpeta de las
+// solicitudes está bloqueada para las demás ventanas del programa; donde el
+// sistema de ficheros no sabe bloquear, se guarda igual.
 class ParSolicitud {
 public:
     // Otra ventana está guardando en la misma carpeta y no ha acabado tras la
@@ -48,8 +47,9 @@ public:
     QString NombreDoc() const { return m_doc; }
     QString NombreXml() const { return m_xml; }
     // Carpeta del par nuevo, con "/" al final. La primera vez bloquea la
-    // carpeta de las solicitudes (lanza Ocupada si no lo consigue), termina
-    // lo que dejó a medias un guardado anterior y crea la carpeta nueva.
+    // carpeta de las solicitudes (lanza Ocupada si otra ventana la tiene
+    // bloqueada, nunca por un bloqueo imposible), termina lo que dejó a medias
+    // un guardado anterior y crea la carpeta nueva.
     // Lanza ErrorPrograma si la carpeta de las solicitudes no la admite.
     QString CarpetaNueva();
 
@@ -67,7 +67,9 @@ public:
     QString NombreCarpetaNueva() const;
 
     // Termina o descarta lo que dejaron los guardados que no acabaron. No
-    // hace nada si otra ventana está guardando ahora; ningún fallo sale de aquí.
+    // hace nada si otra ventana está guardando ahora; sin bloqueo posible,
+    // solo toca lo de procesos que consta que han muerto. Ningún fallo sale
+    // de aquí, y sin carpetas ocultas no cuesta más que leer la carpeta.
     static void Recupera(const QString& carpeta);
 
     // La huella del par nombreDoc de la carpeta tal como está ahora.
@@ -84,6 +86,8 @@ private:
     QString m_doc;
     QString m_xml;
     int m_bloqueo = -1;
+    // El sistema de ficheros no sabe bloquear: se guarda sin bloqueo.
+    bool m_sinBloqueo = false;
     // Después del bloqueo: se borra antes de soltarlo.
     std::unique_ptr<QTemporaryDir> m_nueva;
     HuellaPar m_puesta;

@@ -8,11 +8,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using plataforma::ErrorPrograma;
 
@@ -34,9 +38,13 @@ QByteArray lee(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
 }
 
+// Lo que hay en la carpeta, ocultos incluidos, salvo el fichero vacío del
+// bloqueo, que se queda para los guardados siguientes.
 QStringList entradas(const QString& carpeta)
 {
-    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList todo = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    todo.removeOne(QStringLiteral(".bloqueo"));
+    return todo;
 }
 
 const QStringList ParAB{QStringLiteral("a.doc"), QStringLiteral("a.xml")};
@@ -115,6 +123,67 @@ struct OtroProceso {
     }
 };
 
+// Sin servicio de bloqueos (una carpeta de red sin él): el candado falla con
+// ENOLCK en este proceso y en los que se lancen mientras dure.
+struct SinBloqueo {
+    SinBloqueo() { qputenv("ORMEDAL_PRUEBA_SIN_BLOQUEO", "ENOLCK"); }
+    ~SinBloqueo() { qunsetenv("ORMEDAL_PRUEBA_SIN_BLOQUEO"); }
+};
+
+// La identidad de un fichero como la escribe el guardado en sus marcas:
+// nodo, tamaño y modificación; "-" si no existe.
+QByteArray identidad(const QString& ruta)
+{
+    struct stat e {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &e) != 0)
+        return "-";
+    return QByteArray::number(quint64(e.st_ino)) + ':' + QByteArray::number(quint64(e.st_size)) + ':'
+           + QByteArray::number(quint64(e.st_mtim.tv_sec)) + ':' + QByteArray::number(quint64(e.st_mtim.tv_nsec));
+}
+
+// La carpeta oculta de un guardado, y lo que hubiera en la de las solicitudes,
+// hecho a mano: cada entrada es "ruta|contenido", con la ruta relativa a la
+// carpeta de las solicitudes ("O/" es la carpeta oculta). En el contenido,
+// "{ruta}" es la identidad de ese fichero tal como está en ese momento; y
+// "@carpeta", "@tuberia", "@enlace:destino" o "@duro:ruta" hacen eso en lugar
+// de un fichero.
+void prepara(const QString& carpeta, const QByteArrayList& entradas)
+{
+    static const QRegularExpression token(QStringLiteral("\\{([^}]*)\\}"));
+    for (const QByteArray& entrada : entradas) {
+        const qsizetype barra = entrada.indexOf('|');
+        QString nombre = QString::fromUtf8(entrada.left(barra));
+        if (nombre.startsWith(QLatin1String("O/")) || nombre == QLatin1String("O"))
+            nombre.replace(0, 1, QStringLiteral(".guardando-prueba"));
+        const QString ruta = carpeta + nombre;
+        QByteArray contenido = entrada.mid(barra + 1);
+        QVERIFY(QDir().mkpath(QFileInfo(ruta).absolutePath()));
+        QFile::remove(ruta);
+        const QByteArray destino = QFile::encodeName(ruta);
+        if (contenido == "@carpeta") {
+            QVERIFY(QDir().mkpath(ruta));
+        } else if (contenido == "@tuberia") {
+            QCOMPARE(::mkfifo(destino.constData(), 0600), 0);
+        } else if (contenido.startsWith("@enlace:")) {
+            QCOMPARE(::symlink(contenido.mid(8).constData(), destino.constData()), 0);
+        } else if (contenido.startsWith("@duro:")) {
+            QCOMPARE(::link(QFile::encodeName(carpeta + QString::fromUtf8(contenido.mid(6))).constData(),
+                            destino.constData()),
+                     0);
+        } else {
+            QString texto = QString::fromLatin1(contenido);
+            for (auto m = token.globalMatch(texto); m.hasNext();) {
+                const auto encontrado = m.next();
+                QString r = encontrado.captured(1);
+                if (r.startsWith(QLatin1String("O/")))
+                    r.replace(0, 1, QStringLiteral(".guardando-prueba"));
+                contenido.replace(encontrado.captured(0).toLatin1(), identidad(carpeta + r));
+            }
+            escribe(ruta, contenido);
+        }
+    }
+}
+
 } // namespace
 
 class TestParSolicitud : public QObject {
@@ -127,8 +196,11 @@ private slots:
     void init()
     {
         static int n = 0;
-        m_carpeta = m_raiz.filePath(QString::number(++n)) + u'/';
+        // Dentro de una carpeta propia de cada prueba, para ver que nada de
+        // fuera de la de las solicitudes se toca.
+        m_carpeta = m_raiz.filePath(QString::number(++n)) + QStringLiteral("/solicitudes/");
         QVERIFY(QDir().mkpath(m_carpeta));
+        qunsetenv("ORMEDAL_PRUEBA_SIN_BLOQUEO");
     }
 
     void nombres()
@@ -222,19 +294,30 @@ private slots:
 
     // El proceso muere en cada paso de la sustitución; el arranque siguiente
     // deja el par entero, el de antes o el nuevo, y ninguna carpeta oculta.
+    // Sin servicio de bloqueos, igual: la carpeta oculta es de un proceso que
+    // consta que ha muerto.
     void muereEnCadaPaso_data()
     {
         QTest::addColumn<QByteArray>("paso");
         QTest::addColumn<bool>("habiaPar");
         QTest::addColumn<QByteArray>("queda");
-        for (const bool habia : {true, false}) {
-            const QByteArray antes = habia ? "viejo" : "";
-            const char* fila = habia ? "sobre el anterior" : "sin anterior";
-            QTest::addRow("carpeta creada, %s", fila) << QByteArray("carpeta") << habia << antes;
-            QTest::addRow("solo el documento escrito, %s", fila) << QByteArray("documento") << habia << antes;
-            QTest::addRow("par completo y marcado, %s", fila) << QByteArray("marca") << habia << QByteArray("nuevo");
-            QTest::addRow("XML puesto, %s", fila) << QByteArray("xml") << habia << QByteArray("nuevo");
-            QTest::addRow("los dos puestos, %s", fila) << QByteArray("doc") << habia << QByteArray("nuevo");
+        QTest::addColumn<bool>("sinBloqueo");
+        for (const bool sinBloqueo : {false, true}) {
+            for (const bool habia : {true, false}) {
+                const QByteArray antes = habia ? "viejo" : "";
+                const QByteArray fila = QByteArray(habia ? "sobre el anterior" : "sin anterior")
+                                        + (sinBloqueo ? ", sin bloqueo" : "");
+                const QByteArray nuevo("nuevo");
+                QTest::addRow("carpeta creada, %s", fila.constData()) << QByteArray("carpeta") << habia << antes
+                                                                      << sinBloqueo;
+                QTest::addRow("solo el documento escrito, %s", fila.constData())
+                    << QByteArray("documento") << habia << antes << sinBloqueo;
+                QTest::addRow("par completo y marcado, %s", fila.constData())
+                    << QByteArray("marca") << habia << nuevo << sinBloqueo;
+                QTest::addRow("XML puesto, %s", fila.constData()) << QByteArray("xml") << habia << nuevo << sinBloqueo;
+                QTest::addRow("los dos puestos, %s", fila.constData())
+                    << QByteArray("doc") << habia << nuevo << sinBloqueo;
+            }
         }
     }
 
@@ -243,6 +326,10 @@ private slots:
         QFETCH(QByteArray, paso);
         QFETCH(bool, habiaPar);
         QFETCH(QByteArray, queda);
+        QFETCH(bool, sinBloqueo);
+        std::optional<SinBloqueo> sin;
+        if (sinBloqueo)
+            sin.emplace();
         if (habiaPar) {
             escribe(m_carpeta + QStringLiteral("a.doc"), "viejo");
             escribe(m_carpeta + QStringLiteral("a.xml"), "viejo");
@@ -315,6 +402,194 @@ private slots:
         QCOMPARE(entradas(m_carpeta), ParAB);
         QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), QByteArray("suyo"));
         QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), QByteArray("suyo"));
+    }
+
+    // Donde no se puede bloquear (una carpeta de red sin servicio de
+    // bloqueos) se guarda igual, sin esperar ni decir que otra ventana está
+    // guardando. Lo que otro proceso vivo está guardando no se toca; muerto,
+    // su par marcado ya no es lo último guardado y no pisa el de después.
+    void sinBloqueoSeGuarda()
+    {
+        SinBloqueo sin;
+        escribe(m_carpeta + QStringLiteral("a.doc"), "viejo");
+        escribe(m_carpeta + QStringLiteral("a.xml"), "viejo");
+        OtroProceso otro(m_carpeta, "suyo", 1, "ORMEDAL_PRUEBA_PARA_EN", "marca");
+        QVERIFY(otro.esperaDetenido());
+
+        ParSolicitud::Recupera(m_carpeta);
+        QCOMPARE(entradas(m_carpeta).size(), 3);
+        QCOMPARE(guardaComoOtroProceso(m_carpeta, "mio", 1), 0);
+        QCOMPARE(entradas(m_carpeta).size(), 3);
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), QByteArray("mio"));
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), QByteArray("mio"));
+
+        otro.proceso.kill();
+        QVERIFY(otro.proceso.waitForFinished(20000));
+        ParSolicitud::Recupera(m_carpeta);
+        QCOMPARE(entradas(m_carpeta), ParAB);
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), QByteArray("mio"));
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), QByteArray("mio"));
+    }
+
+    // En una carpeta de solo lectura el guardado dice lo de siempre, haya o no
+    // quedado el fichero del bloqueo de un guardado anterior.
+    void carpetaDeSoloLectura_data()
+    {
+        QTest::addColumn<bool>("yaBloqueada");
+        QTest::newRow("sin fichero de bloqueo") << false;
+        QTest::newRow("con el fichero de un guardado anterior") << true;
+    }
+
+    void carpetaDeSoloLectura()
+    {
+        QFETCH(bool, yaBloqueada);
+        if (yaBloqueada)
+            QCOMPARE(guardaComoOtroProceso(m_carpeta, "antes", 1), 0);
+        const auto repone = qScopeGuard([this] {
+            if (geteuid() == 0)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_carpeta});
+            QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QVERIFY(QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::ExeOwner));
+        if (geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_carpeta});
+        if (QFile(m_carpeta + QStringLiteral("prueba")).open(QIODevice::WriteOnly))
+            QSKIP("No se puede dejar la carpeta de solo lectura");
+
+        ParSolicitud par(m_carpeta, QStringLiteral("a.doc"));
+        try {
+            par.CarpetaNueva();
+            QFAIL("debía fallar");
+        } catch (const ErrorPrograma& e) {
+            QCOMPARE(e.numero(), plataforma::NumError::PermisoDenegado);
+            QCOMPARE(e.descripcion(), m_carpeta + QStringLiteral(": Permiso denegado"));
+        }
+    }
+
+    // Carpetas ocultas hechas a mano: la recuperación solo actúa sobre marcas
+    // tal como las escribe el programa y sobre los ficheros que nombran con
+    // su identidad exacta; lo demás no toca nada guardado ni de fuera, y
+    // no dice nada. Una carpeta así se borra, salvo que guarde la única copia
+    // de un XML anterior. Recuperar otra vez no cambia nada.
+    void recuperaSoloLoQueEscribio_data()
+    {
+        QTest::addColumn<QByteArrayList>("hecho");
+        QTest::addColumn<QByteArray>("doc");
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<bool>("quedaOculta");
+
+        const QByteArray viejo("doc viejo");
+        const QByteArray nuevo("xml nuevo"); // el XML que puso el guardado
+        // Deshacer: el XML nuevo ya puesto y, cuando lo había, una copia del anterior.
+        const QByteArrayList puesto{"a.xml|xml nuevo", "O/anterior.xml|xml viejo"};
+        const auto deshacer = [&](const QByteArray& marca, bool conAnterior = true) {
+            QByteArrayList hecho = conAnterior ? puesto : QByteArrayList{puesto[0]};
+            return hecho << "O/deshacer|" + marca;
+        };
+        // Como la escribe el programa: "1" (volver al XML anterior) o "0"
+        // (quitar el puesto), y la marca del par.
+        const QByteArray conXml("1\na.doc\n{a.doc} 1:2:3:4\n{O/anterior.xml} {a.xml}\n");
+        const QByteArray sinXml("0\na.doc\n{a.doc} 1:2:3:4\n- {a.xml}\n");
+        QTest::newRow("deshacer del programa") << deshacer(conXml) << viejo << QByteArray("xml viejo") << false;
+        QTest::newRow("deshacer del programa, sin XML anterior")
+            << deshacer(sinXml, false) << viejo << QByteArray("<no existe>") << false;
+        for (const char* primera : {"2", "", "x", "1 ", " 1", "01", "1\t", "+1", "1\r"})
+            QTest::addRow("deshacer con la primera línea \"%s\"",
+                          QByteArray(primera).replace('\t', "\\t").replace('\r', "\\r").constData())
+                << deshacer(primera + conXml.mid(1)) << viejo << nuevo << true;
+        QTest::newRow("deshacer de dos líneas, sin XML anterior")
+            << deshacer("0\na.xml", false) << viejo << nuevo << false;
+        QTest::newRow("deshacer de dos líneas") << deshacer("1\na.xml") << viejo << nuevo << true;
+        QTest::newRow("deshacer que dice que no había XML, y hay copia") << deshacer(sinXml) << viejo << nuevo
+                                                                         << true;
+        QTest::newRow("deshacer que dice que había XML, y no hay copia")
+            << deshacer("1\na.doc\n{a.doc} 1:2:3:4\n1:2:3:4 {a.xml}\n", false) << viejo << nuevo << false;
+        QTest::newRow("deshacer junto a otro documento que el que encontró")
+            << deshacer("1\na.doc\n1:2:3:4 1:2:3:4\n{O/anterior.xml} {a.xml}\n") << viejo << nuevo << true;
+        QTest::newRow("deshacer de un XML que ya no es el guardado")
+            << deshacer("0\na.doc\n{a.doc} 1:2:3:4\n- 1:2:3:4\n", false) << viejo << nuevo << false;
+        QTest::newRow("deshacer que nombra un fichero que no se puede crear")
+            << deshacer("1\n" + QByteArray(300, 'x') + ".doc\n- 1:2:3:4\n{O/anterior.xml} {a.xml}\n") << viejo
+            << nuevo << false;
+        QTest::newRow("deshacer que nombra una ruta")
+            << deshacer("0\n../fuera.doc\n{../fuera.doc} 1:2:3:4\n- {../fuera.xml}\n", false) << viejo << nuevo
+            << false;
+        QTest::newRow("deshacer que es una tubería") << (QByteArrayList{puesto} << "O/deshacer|@tuberia") << viejo
+                                                     << nuevo << true;
+        QTest::newRow("deshacer que es un enlace a uno del programa")
+            << (QByteArrayList{puesto} << "O/bueno|" + conXml << "O/deshacer|@enlace:bueno") << viejo << nuevo
+            << true;
+
+        // Listo: el par guardado de antes, y el nuevo completo en la carpeta oculta.
+        const QByteArrayList completo{"O/a.doc|doc nuevo", "O/a.xml|xml nuevo", "O/anterior.xml|@duro:a.xml"};
+        const auto listo = [&](const QByteArray& marca) { return QByteArrayList{completo} << "O/listo|" + marca; };
+        const QByteArray xmlViejo("xml viejo");
+        QTest::newRow("listo del programa") << listo("a.doc\n{a.doc} {O/a.doc}\n{a.xml} {O/a.xml}\n")
+                                            << QByteArray("doc nuevo") << QByteArray("xml nuevo") << false;
+        QTest::newRow("listo de una línea") << listo("a.doc") << viejo << xmlViejo << false;
+        QTest::newRow("listo sin el salto final") << listo("a.doc\n{a.doc} {O/a.doc}\n{a.xml} {O/a.xml}") << viejo
+                                                  << xmlViejo << false;
+        QTest::newRow("listo con bytes al azar") << listo("\x01\xff" "a.doc\n\n\x7f") << viejo << xmlViejo << false;
+        QTest::newRow("listo con un número de más")
+            << listo("a.doc\n{a.doc} {O/a.doc}:1\n{a.xml} {O/a.xml}\n") << viejo << xmlViejo << false;
+        QTest::newRow("listo de un par que otro guardado cambió después")
+            << listo("a.doc\n1:2:3:4 {O/a.doc}\n{a.xml} {O/a.xml}\n") << viejo << xmlViejo << false;
+        QTest::newRow("listo cuyo documento nuevo no es el marcado")
+            << listo("a.doc\n{a.doc} 1:2:3:4\n{a.xml} {O/a.xml}\n") << viejo << xmlViejo << false;
+        QTest::newRow("listo que nombra una ruta")
+            << listo("../fuera.doc\n- {O/a.doc}\n{../fuera.xml} {O/a.xml}\n") << viejo << xmlViejo << false;
+        QTest::newRow("listo que es una carpeta") << listo("@carpeta") << viejo << xmlViejo << false;
+        QTest::newRow("listo que es una tubería") << listo("@tuberia") << viejo << xmlViejo << false;
+        QTest::newRow("carpeta oculta que es un enlace a otra")
+            << QByteArrayList{"../otra/a.doc|doc nuevo", "../otra/a.xml|xml nuevo",
+                              "../otra/listo|a.doc\n{a.doc} {../otra/a.doc}\n{a.xml} {../otra/a.xml}\n",
+                              "O|@enlace:../otra"}
+            << viejo << xmlViejo << true;
+    }
+
+    void recuperaSoloLoQueEscribio()
+    {
+        QFETCH(QByteArrayList, hecho);
+        QFETCH(QByteArray, doc);
+        QFETCH(QByteArray, xml);
+        QFETCH(bool, quedaOculta);
+        const QString fuera = m_carpeta + QStringLiteral("../fuera.");
+        escribe(fuera + QStringLiteral("doc"), "fuera");
+        escribe(fuera + QStringLiteral("xml"), "fuera");
+        escribe(m_carpeta + QStringLiteral("a.doc"), "doc viejo");
+        escribe(m_carpeta + QStringLiteral("a.xml"), "xml viejo");
+        escribe(m_carpeta + QStringLiteral("b.xml"), "de otra");
+        prepara(m_carpeta, hecho);
+
+        for (int vez = 1; vez <= 2; ++vez) {
+            ParSolicitud::Recupera(m_carpeta);
+            QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), doc);
+            QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), xml);
+            QCOMPARE(lee(m_carpeta + QStringLiteral("b.xml")), QByteArray("de otra"));
+            QCOMPARE(lee(fuera + QStringLiteral("doc")), QByteArray("fuera"));
+            QCOMPARE(lee(fuera + QStringLiteral("xml")), QByteArray("fuera"));
+            QCOMPARE(QFileInfo::exists(m_carpeta + QStringLiteral(".guardando-prueba"))
+                         || QFileInfo(m_carpeta + QStringLiteral(".guardando-prueba")).isSymLink(),
+                     quedaOculta);
+        }
+    }
+
+    // Deshacer un guardado que no tenía XML anterior quita el XML que puso, y
+    // solo ese: si la misma marca vuelve a aparecer tras otro guardado, el XML
+    // de ese otro se queda.
+    void deshacerDosVecesEsUnaVez()
+    {
+        escribe(m_carpeta + QStringLiteral("a.doc"), "doc viejo");
+        prepara(m_carpeta, {"a.xml|xml nuevo", "O/deshacer|0\na.doc\n{a.doc} 1:2:3:4\n- {a.xml}\n"});
+        const QByteArray marca = lee(m_carpeta + QStringLiteral(".guardando-prueba/deshacer"));
+
+        ParSolicitud::Recupera(m_carpeta);
+        QCOMPARE(entradas(m_carpeta), QStringList{QStringLiteral("a.doc")});
+
+        prepara(m_carpeta, {"a.xml|xml de otro guardado", "O/deshacer|" + marca});
+        ParSolicitud::Recupera(m_carpeta);
+        QCOMPARE(entradas(m_carpeta), ParAB);
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), QByteArray("xml de otro guardado"));
     }
 
     // Dos procesos guardan la misma solicitud una y otra vez a la vez: cada

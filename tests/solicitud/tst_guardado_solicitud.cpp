@@ -54,9 +54,13 @@ Par parGuardado(const ProgramaPrueba& programa)
     return {huella(programa.solicitudes() + Doc), huella(programa.solicitudes() + Xml)};
 }
 
+// Todo lo que hay, oculto o no, salvo el fichero vacío del bloqueo, que se queda.
 QStringList sinTemporales(const ProgramaPrueba& programa)
 {
-    return QDir(programa.solicitudes()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList todo =
+        QDir(programa.solicitudes()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    todo.removeOne(QStringLiteral(".bloqueo"));
+    return todo;
 }
 
 // Las listas de un XML guardado, leídas como las lee la carga de una solicitud.

@@ -50,9 +50,13 @@ Par parGuardado(const ProgramaPrueba& programa)
     return {resumen(programa.solicitudes() + Doc), resumen(programa.solicitudes() + Xml)};
 }
 
+// Todo lo que hay, oculto o no, salvo el fichero vacío del bloqueo, que se queda.
 QStringList entradas(const ProgramaPrueba& programa)
 {
-    return QDir(programa.solicitudes()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList todo = QDir(programa.solicitudes())
+                           .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    todo.removeOne(QStringLiteral(".bloqueo"));
+    return todo;
 }
 
 QString nombreGuardado(const ProgramaPrueba& programa)

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace ModCargaFicheros;
 
 namespace {
@@ -88,7 +90,22 @@ private slots:
         deja(temp + xml, "nuevo");
         deja(temp + QStringLiteral(".guardando-A1b2C3/") + doc, "nuevo");
         deja(temp + QStringLiteral(".guardando-A1b2C3/anterior.xml"), "viejo");
-        deja(temp + QStringLiteral(".guardando-A1b2C3/listo"), doc.toUtf8());
+        // La marca lleva la identidad (nodo, tamaño, modificación) de cada
+        // fichero del par, el de antes y el nuevo, como la escribe el guardado.
+        const auto identidad = [](const QString& ruta) {
+            struct stat e {};
+            if (::lstat(QFile::encodeName(ruta).constData(), &e) != 0)
+                return QByteArray("-");
+            QByteArray texto;
+            for (const auto numero : {quint64(e.st_ino), quint64(e.st_size), quint64(e.st_mtim.tv_sec),
+                                      quint64(e.st_mtim.tv_nsec)})
+                texto += (texto.isEmpty() ? "" : ":") + QByteArray::number(numero);
+            return texto;
+        };
+        const QString oculta = temp + QStringLiteral(".guardando-A1b2C3/");
+        deja(oculta + QStringLiteral("listo"),
+             doc.toUtf8() + '\n' + identidad(temp + doc) + ' ' + identidad(oculta + doc) + '\n'
+                 + identidad(oculta + QStringLiteral("anterior.xml")) + ' ' + identidad(temp + xml) + '\n');
         deja(temp + otro, "viejo");
         deja(temp + QStringLiteral(".guardando-D4e5F6/") + otro, "a medias");
 
@@ -100,7 +117,7 @@ private slots:
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
         QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-                 QStringList({doc, xml, otro}));
+                 QStringList({QStringLiteral(".bloqueo"), doc, xml, otro}));
         QCOMPARE(lee(doc), QByteArray("nuevo"));
         QCOMPARE(lee(xml), QByteArray("nuevo"));
         QCOMPARE(lee(otro), QByteArray("viejo"));
