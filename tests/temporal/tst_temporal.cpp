@@ -4,6 +4,8 @@
 // formulario de verdad (con el LibreOffice que convierte lo impreso) y acaba
 // como él. Su carpeta temporal (TMPDIR) es una propia, con un blanco y una eñe.
 
+#include "ProcesosPrueba.h"
+
 #include "plataforma/nucleo/CarpetaTemporal.h"
 #include "plataforma/procesador/ServicioProcesador.h"
 
@@ -14,7 +16,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@
 
 using plataforma::CarpetaTemporal;
 using plataforma::procesador::ServicioLibreOffice;
+using namespace procesos_prueba;
 
 namespace {
 
@@ -54,56 +56,6 @@ MENU 3000
 QStringList contenido(const QString& carpeta)
 {
     return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-QByteArray argumentosDe(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Vivo: existe y no es un proceso acabado a la espera de que lo recojan.
-bool vivo(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray campos = stat.readAll();
-    return campos.mid(campos.lastIndexOf(')') + 2, 1) != "Z";
-}
-
-// Los procesos que llevan el texto entre sus argumentos.
-QList<qint64> procesosCon(const QByteArray& texto)
-{
-    QList<qint64> pids;
-    for (const QString& n : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs))
-        if (const qint64 pid = n.toLongLong(); pid > 0 && pid != ::getpid() && argumentosDe(pid).contains(texto)
-                                                && vivo(pid))
-            pids << pid;
-    return pids;
-}
-
-// Las rutas de los tubos locales (los de LibreOffice) en que escucha un proceso.
-QStringList tubosDe(qint64 pid)
-{
-    QSet<QByteArray> inodos;
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
-        const QByteArray destino = QFile::encodeName(QFile::symLinkTarget(fds.filePath(fd))).split('/').last();
-        if (destino.startsWith("socket:["))
-            inodos << destino.mid(8).chopped(1);
-    }
-    QFile tabla(QStringLiteral("/proc/net/unix"));
-    if (!tabla.open(QIODevice::ReadOnly))
-        return {};
-    QStringList rutas;
-    for (const QByteArray& linea : tabla.readAll().split('\n')) {
-        const QList<QByteArray> campos = linea.simplified().split(' ');
-        if (campos.size() >= 8 && inodos.contains(campos[6]) && campos[7].contains("OSL_PIPE_"))
-            rutas << QFile::decodeName(campos[7]);
-    }
-    rutas.removeDuplicates();
-    return rutas;
 }
 
 } // namespace
