@@ -150,9 +150,9 @@ private slots:
     {
         const QString salida = corre(GuionImprime + GuionAyudaYSalir);
         QVERIFY2(salida.endsWith(QStringLiteral("FIN\n")), qPrintable(salida));
-        QVERIFY(salida.contains(QStringLiteral("MUESTRA ") + m_programa + QStringLiteral("/Manual de Usuario.doc\n")));
-        QVERIFY(QFileInfo::exists(m_programa + QStringLiteral("/impresos/001.pdf")));
         QCOMPARE(contenido(m_temporal), QStringList{});
+        QVERIFY(QFileInfo::exists(m_programa + QStringLiteral("/impresos/001.pdf")));
+        QVERIFY(salida.contains(QStringLiteral("MUESTRA ") + m_programa + QStringLiteral("/Manual de Usuario.doc\n")));
     }
 
     // Matada a mitad de la impresión, con su LibreOffice (como al apagar de
