@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -44,6 +45,18 @@ private:
     int m_fd;
 };
 
+// La lista de una carpeta ya abierta, con su propio descriptor.
+DIR* abreLista(int fd)
+{
+    const int copia = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copia < 0)
+        return nullptr;
+    DIR* lista = ::fdopendir(copia);
+    if (!lista)
+        ::close(copia);
+    return lista;
+}
+
 [[noreturn]] void falloAlCrear(const QString& temporal, int e)
 {
     throw ErrorPrograma(NumError::ErrorES, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(temporal),
@@ -64,7 +77,7 @@ bool esNuestroNombre(const char* nombre)
 // entra por ellos. Dentro de una carpeta 0700 nadie más crea ni cambia nada.
 bool vacia(int fd)
 {
-    DIR* carpeta = ::fdopendir(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    DIR* carpeta = abreLista(fd);
     if (!carpeta)
         return false;
     bool bien = true;
@@ -163,7 +176,7 @@ Ejecucion& ejecucion()
     return e;
 }
 
-// Si la carpeta nombre (abierta en fd) es de una ejecución muerta: su fichero
+// Si la carpeta abierta en fd es de una ejecución muerta, su fichero
 // de cerrojo, con contenido, se deja tomar. Devuelve el cerrojo tomado (que se
 // suelta al cerrarlo) o -1.
 int cerrojoAbandonado(int fd)
@@ -188,7 +201,7 @@ void limpiaEn(const QString& temporal, const std::vector<void (*)(const QString&
     const Descriptor padre(::open(local.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (padre.get() < 0)
         return;
-    DIR* lista = ::fdopendir(::fcntl(padre.get(), F_DUPFD_CLOEXEC, 0));
+    DIR* lista = abreLista(padre.get());
     if (!lista)
         return;
     std::vector<QByteArray> nombres;

@@ -32,13 +32,7 @@ QString nombreFichero(const detalle::EstadoDocumento& d)
 // siguiente la borra con el resto de su carpeta.
 QString copiaParaImprimir(detalle::EstadoDocumento& d)
 {
-    QString carpetaEjecucion;
-    try {
-        carpetaEjecucion = carpetaTemporalProcesador();
-    } catch (const ErrorPrograma&) {
-        throw errorProcesador(Err::ErrorEscritura);
-    }
-    QTemporaryDir carpeta(QDir(carpetaEjecucion).filePath(QStringLiteral("impresion-XXXXXX")));
+    QTemporaryDir carpeta(QDir(carpetaTemporalProcesador()).filePath(QStringLiteral("impresion-XXXXXX")));
     if (!carpeta.isValid())
         throw errorProcesador(Err::ErrorEscritura);
     carpeta.setAutoRemove(false);

@@ -676,13 +676,7 @@ QString ServicioLibreOffice::convierteUnaVez(const QString& documento, const QSt
 
 void ServicioLibreOffice::imprime(const QString& documento, const QString& titulo)
 {
-    QString ejecucion;
-    try {
-        ejecucion = carpetaTemporalProcesador();
-    } catch (const ErrorPrograma&) {
-        throw errorProcesador(Err::ErrorEscritura);
-    }
-    QTemporaryDir carpeta(QDir(ejecucion).filePath(QStringLiteral("pdf-XXXXXX")));
+    QTemporaryDir carpeta(QDir(carpetaTemporalProcesador()).filePath(QStringLiteral("pdf-XXXXXX")));
     if (!carpeta.isValid())
         throw errorProcesador(Err::ErrorEscritura);
     ImpresoraCups::entrega(convierteAPdf(documento, carpeta.path()), titulo);
