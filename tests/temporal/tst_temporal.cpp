@@ -160,6 +160,8 @@ private slots:
     // tubos de LibreOffice en /tmp. El arranque siguiente lo borra todo.
     void loDeUnaImpresionMatadaLoBorraElArranqueSiguiente()
     {
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import uno")}) != 0)
+            QSKIP("Sin el puente UNO de Python (python3-uno) no hay un LibreOffice abierto entre impresiones");
         QProcess programa;
         arranca(programa, GuionImprime + GuionAyudaYSalir);
         QStringList tubos;
@@ -186,7 +188,9 @@ private slots:
                 break;
         }
         QVERIFY2(oficina, "la impresión ha acabado antes de poder matarla");
-        // Primero LibreOffice y el conversor, para que nadie recoja nada.
+        // El programa, parado, ya no arranca otro conversor ni recoge nada;
+        // después, LibreOffice y el conversor.
+        ::kill(pid_t(programa.processId()), SIGSTOP);
         const QList<qint64> suyos = procesosCon(temporalEnUrl());
         for (const qint64 pid : suyos)
             ::kill(pid_t(pid), SIGKILL);
