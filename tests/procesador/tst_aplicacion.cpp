@@ -131,7 +131,8 @@ private slots:
         QCOMPARE(m_servicio->mostrados().size(), 1);
         app->Documents().Add(m_plantilla);
         QCOMPARE(m_servicio->mostrados(), QStringList({m_plantilla, m_plantilla}));
-        QCOMPARE(QDir(temporal.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+        QCOMPARE(QDir(temporal.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{});
     }
 
     // Una instalación de mentira: program/soffice (enlazado desde bin/) que

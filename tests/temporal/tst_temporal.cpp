@@ -160,7 +160,8 @@ private slots:
     // tubos de LibreOffice en /tmp. El arranque siguiente lo borra todo.
     void loDeUnaImpresionMatadaLoBorraElArranqueSiguiente()
     {
-        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import uno")}) != 0)
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import uno")})
+            != 0)
             QSKIP("Sin el puente UNO de Python (python3-uno) no hay un LibreOffice abierto entre impresiones");
         QProcess programa;
         arranca(programa, GuionImprime + GuionAyudaYSalir);
