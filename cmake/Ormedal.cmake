@@ -17,7 +17,7 @@ function(ormedal_prueba NOMBRE)
   target_link_libraries(${NOMBRE} PRIVATE ormedal_soporte_pruebas Qt6::Test ${ARG_LIBS})
   add_test(NAME ${NOMBRE} COMMAND ${NOMBRE})
   set_tests_properties(${NOMBRE} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts;LC_ALL=C.UTF-8"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts;LC_ALL=C.UTF-8;XDG_RUNTIME_DIR=${ORMEDAL_EJECUCION_PRUEBAS}"
     TIMEOUT 600)
 endfunction()
 

@@ -1,6 +1,7 @@
-// Un programa mínimo que hace lo que hace "Ayuda" y acaba en el acto: lo que
-// quede de LibreOffice después es lo que el programa deja al terminar.
-// Escribe en la salida el número del error, si lo hay.
+// Un programa mínimo que hace lo que hace "Ayuda" y acaba: en el acto o, con
+// --espera, cuando se cierra su entrada (el usuario sale del programa un rato
+// después). Lo que quede de LibreOffice después es lo que el programa deja al
+// terminar. Escribe en la salida el número del error, si lo hay.
 
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/procesador/Aplicacion.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 using namespace plataforma::procesador;
 
@@ -23,6 +25,10 @@ int main(int argc, char** argv)
     } catch (const plataforma::ErrorPrograma& e) {
         std::printf("%d\n", e.numero());
     }
+    std::fflush(stdout);
+    if (argc > 2 && std::strcmp(argv[2], "--espera") == 0)
+        while (std::getchar() != EOF) {
+        }
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -1,11 +1,15 @@
 // "Ayuda" con el LibreOffice de escritorio de verdad: un programa mínimo
-// (ayudante_manual) pide el manual y acaba en el acto; después se mira qué ha
-// quedado en la pantalla de la prueba. LibreOffice se arranca con una carpeta
-// personal temporal: el perfil del usuario no se toca, y los procesos de la
-// prueba se reconocen por esa carpeta en su entorno.
+// (ayudante_manual) pide el manual y acaba, en el acto o cuando la prueba se
+// lo dice; después se mira qué ha quedado en la pantalla de la prueba y en la
+// carpeta temporal. LibreOffice se arranca con una carpeta personal temporal:
+// el perfil del usuario no se toca, y los procesos de la prueba se reconocen
+// por esa carpeta en su entorno.
+
+#include "ProcesosPrueba.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -79,9 +83,13 @@ private slots:
 private:
     QProcessEnvironment entorno() const;
     QList<qint64> procesosDeLaPrueba() const;
+    QList<qint64> libreOfficeDeLaPrueba() const;
     QSet<qint64> procesosConVentanaDeWriter() const;
     QStringList copiasQueQuedan() const;
     QStringList documentosAbiertos();
+    void cierraLibreOffice();
+    void arrancaAyudante(QProcess& ayudante) const;
+    void acabaEnElActo(QProcess& ayudante);
 
     QTemporaryDir m_base;
     QString m_casa;
@@ -148,6 +156,18 @@ QList<qint64> tst_escritorio::procesosDeLaPrueba() const
     return pids;
 }
 
+// Los de LibreOffice: todos menos el programa que pide el manual.
+QList<qint64> tst_escritorio::libreOfficeDeLaPrueba() const
+{
+    QList<qint64> pids;
+    for (const qint64 pid : procesosDeLaPrueba()) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').first() != AYUDANTE_MANUAL)
+            pids.append(pid);
+    }
+    return pids;
+}
+
 // Los procesos dueños de una ventana de Writer visible en la pantalla.
 QSet<qint64> tst_escritorio::procesosConVentanaDeWriter() const
 {
@@ -168,9 +188,12 @@ QSet<qint64> tst_escritorio::procesosConVentanaDeWriter() const
     return pids;
 }
 
+// Lo que el programa ha dejado en su carpeta temporal (la de LibreOffice es
+// del usuario) y junto al manual instalado.
 QStringList tst_escritorio::copiasQueQuedan() const
 {
-    return QDir(m_temporal).entryList({QStringLiteral("ormedal-*")}, QDir::AllEntries | QDir::Hidden);
+    return QDir(m_temporal).entryList({QStringLiteral("ormedal-*")}, QDir::AllEntries | QDir::Hidden)
+           + QDir(carpetaPrograma).entryList({QStringLiteral(".~lock.*")}, QDir::AllEntries | QDir::Hidden);
 }
 
 // Dirección y primer párrafo de cada documento de texto que tiene abierto el
@@ -191,9 +214,48 @@ QStringList tst_escritorio::documentosAbiertos()
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// Como el usuario, desde el propio LibreOffice: al acabar así borra sus
+// temporales y sus tubos, que matado se quedarían.
+void tst_escritorio::cierraLibreOffice()
+{
+    if (libreOfficeDeLaPrueba().isEmpty())
+        return;
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ejecuta(soffice, {QStringLiteral("--norestore"), QStringLiteral("macro:///Standard.Prueba.Termina()")}, entorno(),
+            60);
+    QDeadlineTimer limite(30000);
+    while (!libreOfficeDeLaPrueba().isEmpty() && !limite.hasExpired())
+        QTest::qWait(200);
+}
+
+void tst_escritorio::arrancaAyudante(QProcess& ayudante) const
+{
+    ayudante.setProcessEnvironment(entorno());
+    ayudante.start(QStringLiteral(AYUDANTE_MANUAL),
+                   {carpetaPrograma + QStringLiteral("/Manual de Usuario.doc"), QStringLiteral("--espera")});
+    QVERIFY(ayudante.waitForStarted());
+}
+
+// El usuario sale del programa: acaba en el acto, sin esperar a LibreOffice,
+// y no deja ninguna copia del manual.
+void tst_escritorio::acabaEnElActo(QProcess& ayudante)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    ayudante.closeWriteChannel();
+    // Holgado para un equipo muy cargado; antes esperaba hasta 120 s a
+    // LibreOffice.
+    QVERIFY2(ayudante.waitForFinished(60000), "el programa no acaba");
+    QCOMPARE(ayudante.exitCode(), 0);
+    QVERIFY2(reloj.elapsed() < 60000, qPrintable(QString::number(reloj.elapsed())));
+    QCOMPARE(QString::fromLocal8Bit(ayudante.readAllStandardOutput()).trimmed(), QString());
+    QCOMPARE(copiasQueQuedan(), QStringList{});
+}
+
 void tst_escritorio::cleanup()
 {
     // La ventana del manual es del usuario; aquí el usuario es la prueba.
+    cierraLibreOffice();
     for (int ronda = 0; ronda < 100; ++ronda) {
         const QList<qint64> pids = procesosDeLaPrueba();
         if (pids.isEmpty())
@@ -247,13 +309,10 @@ void tst_escritorio::muestraElManualEnUnaVentana()
         || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
         QSKIP("Faltan xwininfo y xprop (paquete x11-utils).");
 
-    // El programa acaba nada más pedir el manual, antes de que LibreOffice lo
-    // haya leído: al acabar espera a que lo lea y entonces borra su copia.
-    const Salida s = ejecuta(QStringLiteral(AYUDANTE_MANUAL),
-                             {carpetaPrograma + QStringLiteral("/Manual de Usuario.doc")}, entorno(), 240);
-    QCOMPARE(s.codigo, 0);
-    QCOMPARE(s.texto, QString());
-    QCOMPARE(copiasQueQuedan(), QStringList{});
+    // El programa sigue abierto mientras LibreOffice arranca y muestra el
+    // manual; después el usuario sale del programa y la ventana se queda.
+    QProcess primero;
+    arrancaAyudante(primero);
 
     // Una ventana de Writer de un LibreOffice arrancado por la prueba.
     auto ventanaPropia = [this] {
@@ -264,21 +323,28 @@ void tst_escritorio::muestraElManualEnUnaVentana()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(ventanaPropia(), 90000);
+    // Los tubos del LibreOffice del usuario: al cerrarlo él, no queda ninguno.
+    QStringList tubos;
+    for (const qint64 pid : libreOfficeDeLaPrueba())
+        tubos << procesos_prueba::tubosDe(pid);
+    QVERIFY(!tubos.isEmpty());
 
     // Lo que tiene abierto ese LibreOffice: un documento nuevo, sin título
     // (sin dirección), que empieza por el primer título del manual.
-    QCOMPARE(documentosAbiertos(), QStringList({QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo}));
+    const QStringList uno{QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo};
+    QCOMPARE(documentosAbiertos(), uno);
+    acabaEnElActo(primero);
+    QVERIFY(ventanaPropia());
 
-    // Otra vez, con ese LibreOffice ya abierto: el manual se abre en él, en un
-    // documento nuevo más, y la copia tampoco se queda.
+    // Otra vez, con ese LibreOffice ya abierto y acabando el programa nada
+    // más pedir el manual: se abre en él, en un documento nuevo más.
     const Salida otra = ejecuta(QStringLiteral(AYUDANTE_MANUAL),
                                 {carpetaPrograma + QStringLiteral("/Manual de Usuario.doc")}, entorno(), 240);
     QCOMPARE(otra.codigo, 0);
     QCOMPARE(copiasQueQuedan(), QStringList{});
     // El LibreOffice abierto carga el segundo documento a su ritmo y, ocupado
     // en ello, puede no atender la macro que los cuenta: se pregunta otra vez.
-    const QStringList dos{QStringLiteral("URL="), QStringLiteral("PRIMERO=") + primerTitulo, QStringLiteral("URL="),
-                          QStringLiteral("PRIMERO=") + primerTitulo};
+    const QStringList dos = uno + uno;
     QStringList abiertos = documentosAbiertos();
     for (int intento = 1; intento < 3 && abiertos != dos; ++intento) {
         QTest::qWait(2000);
@@ -293,6 +359,21 @@ void tst_escritorio::muestraElManualEnUnaVentana()
         if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').first().endsWith("/soffice.bin"))
             QVERIFY2(conVentana.contains(pid), qPrintable(QStringLiteral("soffice.bin %1 sin ventana").arg(pid)));
     }
+
+    // Y si el usuario ya ha cerrado LibreOffice cuando sale del programa.
+    QProcess tercero;
+    arrancaAyudante(tercero);
+    abiertos = documentosAbiertos();
+    for (int intento = 1; intento < 3 && abiertos != dos + uno; ++intento) {
+        QTest::qWait(2000);
+        abiertos = documentosAbiertos();
+    }
+    QCOMPARE(abiertos, dos + uno);
+    cierraLibreOffice();
+    QCOMPARE(libreOfficeDeLaPrueba(), QList<qint64>{});
+    for (const QString& tubo : std::as_const(tubos))
+        QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
+    acabaEnElActo(tercero);
 }
 
 QTEST_GUILESS_MAIN(tst_escritorio)

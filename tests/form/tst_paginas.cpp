@@ -164,10 +164,11 @@ void compruebaDisposicion(QWidget* pagina)
                      qPrintable(hojas[i]->objectName() + " pisa a " + hojas[j]->objectName()));
 }
 
+// Para mirarla: en la carpeta de compilación de la prueba, no en la temporal.
 void guardaImagen(QWidget* pagina, const QString& nombre)
 {
-    QDir().mkpath("/tmp/paginas");
-    pagina->grab().save("/tmp/paginas/" + nombre + ".png");
+    QDir().mkpath(QStringLiteral(CARPETA_IMAGENES));
+    pagina->grab().save(QStringLiteral(CARPETA_IMAGENES "/") + nombre + ".png");
 }
 
 // Los 53 Tag del diseño: nombre del campo del documento, control y su clase.

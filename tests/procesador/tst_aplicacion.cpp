@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -109,21 +110,31 @@ private slots:
         QVERIFY(m_servicio->impresos().isEmpty());
     }
 
+    // Cada documento se muestra como uno nuevo hecho a partir del fichero del
+    // que salió, que solo se lee: no hay copia que tenga que sobrevivir a la
+    // ejecución hasta que el procesador de escritorio la lea.
     void visibleAbreLosDocumentosEnElEscritorio()
     {
+        QTemporaryDir temporal;
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporal.path()));
+        const auto repone = qScopeGuard([&] { tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir); });
+
         auto app = Aplicacion::Nueva();
-        app->Documents().Add(m_plantilla);
+        Documento doc = app->Documents().Add(m_plantilla);
+        doc.SaveAs(m_dir.filePath(QStringLiteral("guardado.doc")));
+        app->Selection().TypeText(QStringLiteral("cambio "));
         QVERIFY(m_servicio->mostrados().isEmpty());
         app->setVisible(true);
-        QCOMPARE(m_servicio->mostrados().size(), 1);
-        QVERIFY(QFile::exists(m_servicio->mostrados().first()));
+        QCOMPARE(m_servicio->mostrados(), QStringList{m_plantilla});
         app->setVisible(true);
         QCOMPARE(m_servicio->mostrados().size(), 1);
         app->Documents().Add(m_plantilla);
-        QCOMPARE(m_servicio->mostrados().size(), 2);
-        for (const QString& ruta : m_servicio->mostrados())
-            QDir(QFileInfo(ruta).absolutePath()).removeRecursively();
+        QCOMPARE(m_servicio->mostrados(), QStringList({m_plantilla, m_plantilla}));
+        QCOMPARE(QDir(temporal.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{});
     }
+
     // Una instalación de mentira: program/soffice (enlazado desde bin/) que
     // escribe una versión al pedírsela, y la configuración de producto.
     void versionDeLaInstalacion_data()

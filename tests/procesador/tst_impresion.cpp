@@ -1,3 +1,4 @@
+#include "plataforma/nucleo/CarpetaTemporal.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/procesador/Aplicacion.h"
 #include "plataforma/procesador/ServicioProcesador.h"
@@ -179,8 +180,9 @@ QList<qint64> procesosCon(const QString& texto)
 }
 
 // Una carpeta temporal propia (con un blanco y una eñe en la ruta) para lo
-// que arranque el conversor desde ahora; al acabar, el conversor cerrado y
-// TMPDIR como estaba.
+// que arranque el conversor desde ahora, con su propia carpeta de la
+// ejecución; al acabar, el conversor cerrado, esa carpeta borrada y TMPDIR
+// como estaba.
 class TemporalPropio {
 public:
     TemporalPropio()
@@ -189,11 +191,13 @@ public:
     {
         QDir().mkpath(m_ruta);
         ServicioLibreOffice::cierraProcesador();
+        plataforma::CarpetaTemporal::borra();
         qputenv("TMPDIR", QFile::encodeName(m_ruta));
     }
     ~TemporalPropio()
     {
         ServicioLibreOffice::cierraProcesador();
+        plataforma::CarpetaTemporal::borra();
         m_antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", m_antes);
     }
     QString ruta() const { return m_ruta; }

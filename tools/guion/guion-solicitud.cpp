@@ -98,7 +98,8 @@ Salida (en UTF-8, línea a línea; en los textos, cada salto de línea es "\n"):
       El programa termina (también al cerrarse su última ventana); estado 0.
   MUESTRA ruta
       En lugar de abrir un documento en el procesador de textos de escritorio
-      (la ayuda): ruta es la del fichero que abriría, una copia temporal.
+      (la ayuda): ruta es la del fichero a partir del cual abriría un
+      documento nuevo sin título (el manual, PROGRAMA/Manual de Usuario.doc).
   Cada impresión deja el PDF que iría a la impresora en PROGRAMA/impresos/,
   numerado por orden desde 001.pdf en cada ejecución (lo que hubiera con el
   mismo nombre se sustituye). No hace falta impresora, solo LibreOffice.

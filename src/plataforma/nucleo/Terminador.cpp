@@ -1,5 +1,7 @@
 #include "Terminador.h"
 
+#include "CarpetaTemporal.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +19,8 @@ void TerminaPrograma(int estado)
 {
     if (auto& terminador = terminadorActual())
         terminador(estado);
+    // _Exit no pasa por los destructores, que la borrarían al salir.
+    CarpetaTemporal::borra();
     std::fflush(nullptr);
     std::_Exit(estado);
 }

@@ -26,21 +26,20 @@ QString nombreFichero(const detalle::EstadoDocumento& d)
     return info.suffix().isEmpty() ? d.nombre + QStringLiteral(".docx") : d.nombre;
 }
 
-// Copia del documento en una carpeta temporal que queda a cargo de quien la
-// pide; la que se imprime va sin los saltos que darían hojas en blanco.
-QString copiaTemporal(detalle::EstadoDocumento& d, bool paraImprimir = false)
+// La copia que se imprime, sin los saltos que darían hojas en blanco, en una
+// carpeta propia dentro de la de la ejecución, que queda a cargo de quien la
+// pide. Lleva los datos personales: si la ejecución muere a medias, la
+// siguiente la borra con el resto de su carpeta.
+QString copiaParaImprimir(detalle::EstadoDocumento& d)
 {
-    QTemporaryDir carpeta(QDir::temp().filePath(QStringLiteral("ormedal-XXXXXX")));
+    QTemporaryDir carpeta(QDir(carpetaTemporalProcesador()).filePath(QStringLiteral("impresion-XXXXXX")));
     if (!carpeta.isValid())
         throw errorProcesador(Err::ErrorEscritura);
     carpeta.setAutoRemove(false);
     const QString ruta = carpeta.filePath(QFileInfo(nombreFichero(d)).completeBaseName()
                                           + QStringLiteral(".docx"));
     try {
-        if (paraImprimir)
-            d.guardaParaImprimir(ruta);
-        else
-            d.guarda(ruta);
+        d.guardaParaImprimir(ruta);
     } catch (...) {
         QDir(carpeta.path()).removeRecursively();
         throw;
@@ -104,15 +103,12 @@ void Aplicacion::setVisible(bool visible)
 
 void Aplicacion::muestra(detalle::EstadoDocumento& d)
 {
-    // El procesador de escritorio abre una copia: el documento de aquí
-    // sigue siendo nuestro.
-    const QString copia = copiaTemporal(d);
-    try {
-        servicioProcesador()->muestra(copia);
-    } catch (...) {
-        QDir(QFileInfo(copia).absolutePath()).removeRecursively();
-        throw;
-    }
+    // El procesador de escritorio hace su propio documento nuevo a partir del
+    // mismo fichero: el de aquí sigue siendo nuestro, y no hace falta ninguna
+    // copia que tenga que durar lo que tarde en leerla. Lo que se haya
+    // cambiado aquí no se ve allí (lo único que se muestra es el manual, tal
+    // como se abre).
+    servicioProcesador()->muestra(d.origen);
     d.mostrado = true;
 }
 
@@ -163,7 +159,7 @@ void Aplicacion::PrintOut(bool /*background*/)
     // quien imprime, que es quien se lo dice al usuario. Lo que sigue en
     // segundo plano es la impresión en sí, en CUPS. Con LibreOffice ya
     // arrancado son unas décimas de segundo.
-    const QString ruta = copiaTemporal(d, true);
+    const QString ruta = copiaParaImprimir(d);
     const auto limpia = qScopeGuard([&] { QDir(QFileInfo(ruta).absolutePath()).removeRecursively(); });
     servicio->imprime(ruta, d.nombre);
 }
@@ -181,6 +177,7 @@ Documento Documentos::Add(const QString& plantilla)
     auto& app = m_aplicacion;
     app.compruebaViva();
     auto estado = detalle::EstadoDocumento::abre(plantilla);
+    estado->origen = QFileInfo(plantilla).absoluteFilePath();
     estado->nombre = QStringLiteral("Documento%1").arg(++app.m_numeroDocumento);
     estado->aplicacion = &app;
     app.m_abiertos.push_back(estado);

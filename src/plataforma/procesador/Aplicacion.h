@@ -41,7 +41,9 @@ public:
     Aplicacion(const Aplicacion&) = delete;
     Aplicacion& operator=(const Aplicacion&) = delete;
 
-    // Visible: los documentos abiertos se abren en el procesador de escritorio.
+    // Visible: cada documento abierto se muestra en el procesador de
+    // escritorio como un documento nuevo, sin título, hecho a partir del
+    // fichero del que salió (no de lo que se le haya cambiado aquí).
     bool Visible() const;
     void setVisible(bool visible);
 

@@ -31,6 +31,8 @@ struct EstadoDocumento {
     pugi::xml_document xml;
     QString ruta;
     QString nombre;
+    // El fichero del que se hizo (Documents.Add).
+    QString origen;
     bool cerrado = false;
     bool mostrado = false;
     int siguienteImagen = 1;

@@ -4,8 +4,10 @@
 #include "EscritorioLibreOffice.h"
 #include "ImpresoraCups.h"
 #include "conversor_py.h"
+#include "plataforma/nucleo/CarpetaTemporal.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,9 @@
 #include <csignal>
 #include <condition_variable>
 #include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plataforma::procesador {
 
@@ -54,12 +59,15 @@ struct Salida {
 };
 
 // Ejecuta un programa con sus argumentos (nunca a través de un intérprete) y
-// espera a que acabe, con los mensajes del sistema en inglés para leerlos.
-Salida ejecuta(const QString& programa, const QStringList& argumentos, int segundos)
+// espera a que acabe, con los mensajes del sistema en inglés para leerlos y,
+// si se da, otra carpeta temporal.
+Salida ejecuta(const QString& programa, const QStringList& argumentos, int segundos, const QString& temporal = {})
 {
     QProcess proceso;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    if (!temporal.isEmpty())
+        entorno.insert(QStringLiteral("TMPDIR"), temporal);
     proceso.setProcessEnvironment(entorno);
     proceso.start(programa, argumentos);
     Salida s;
@@ -98,6 +106,60 @@ QByteArray leeLinea(QProcess& proceso, int milisegundos)
 QString urlDeFichero(const QString& ruta)
 {
     return QString::fromLatin1(QUrl::fromLocalFile(ruta).toEncoded());
+}
+
+// Los perfiles de LibreOffice de la ejecución van en carpetas "perfil-XXXXXX"
+// de su carpeta temporal.
+QString nuevoPerfil()
+{
+    QTemporaryDir perfil(QDir(carpetaTemporalProcesador()).filePath(QStringLiteral("perfil-XXXXXX")));
+    if (!perfil.isValid())
+        return {};
+    perfil.setAutoRemove(false);
+    return perfil.path();
+}
+
+// El nombre del tubo en que escucha el conversor, que sale del perfil (y
+// este, de la carpeta de la ejecución): "ormedal-XXXXXX-perfil-XXXXXX".
+QString tuboDelConversor(const QString& perfil)
+{
+    const QFileInfo info(perfil);
+    return QFileInfo(info.absolutePath()).fileName() + u'-' + info.fileName();
+}
+
+// Los tubos de LibreOffice no van a TMPDIR: van siempre a /tmp (a /var/tmp si
+// no se puede escribir en /tmp), como OSL_PIPE_<usuario>_<nombre>. Con un
+// perfil son dos: el del conversor y el que abre LibreOffice para tener una
+// sola instancia por perfil, "SingleOfficeIPC_" y el MD5 de la URL del perfil
+// (en UTF-16) con cada byte en hexadecimal sin ceros delante. Matado
+// LibreOffice, se quedan; se saben por el nombre del perfil.
+void borraTubosDe(const QString& perfil)
+{
+    const QString url = urlDeFichero(perfil);
+    const QByteArray md5 = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(url.utf16()), url.size() * qsizetype(sizeof(char16_t))),
+        QCryptographicHash::Md5);
+    QString unaInstancia = QStringLiteral("SingleOfficeIPC_");
+    for (const char byte : md5)
+        unaInstancia += QString::number(uchar(byte), 16);
+    const uid_t usuario = ::getuid();
+    for (const QString& nombre : {tuboDelConversor(perfil), unaInstancia})
+        for (const char* carpeta : {"/tmp/", "/var/tmp/"}) {
+            const QByteArray ruta
+                = carpeta + QFile::encodeName(QStringLiteral("OSL_PIPE_%1_").arg(usuario) + nombre);
+            struct stat estado {};
+            if (::lstat(ruta.constData(), &estado) == 0 && S_ISSOCK(estado.st_mode) && estado.st_uid == usuario)
+                ::unlink(ruta.constData());
+        }
+}
+
+// Lo que el LibreOffice de una ejecución muerta dejó fuera de su carpeta.
+void borraTubosAbandonados(const QString& carpeta)
+{
+    const QDir dir(carpeta);
+    for (const QString& perfil : dir.entryList({QStringLiteral("perfil-*")},
+                                               QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot))
+        borraTubosDe(dir.filePath(perfil));
 }
 
 // Un perfil nuevo pasa en cada arranque las pruebas gráficas de la primera
@@ -151,9 +213,15 @@ private:
     };
 
     void bucle();
-    void atiende(std::unique_ptr<QProcess>& ayudante, const QString& perfil, const QByteArray& peticion,
+    // El perfil de LibreOffice del conversor; vacío si no se pudo crear.
+    struct Perfil {
+        QString ruta;
+        QString url;
+    };
+
+    void atiende(std::unique_ptr<QProcess>& ayudante, const Perfil& perfil, const QByteArray& peticion,
                  Peticion& p);
-    std::unique_ptr<QProcess> arrancaAyudante(const QString& perfil);
+    std::unique_ptr<QProcess> arrancaAyudante(const Perfil& perfil);
     void cierra(std::unique_ptr<QProcess>& ayudante);
     bool cerrando();
     void arrancaHilo(); // con m_mutex tomado
@@ -172,10 +240,14 @@ private:
 
 ConversorPermanente& ConversorPermanente::instancia()
 {
+    // Su LibreOffice trabaja en la carpeta de la ejecución: al salir, la
+    // carpeta se borra después de haberlo cerrado.
+    CarpetaTemporal::reserva();
     static ConversorPermanente conversor;
     static std::once_flag registrado;
     // LibreOffice se cierra con el programa, nunca queda abierto.
     std::call_once(registrado, [] {
+        CarpetaTemporal::antesDeBorrar([] { instancia().termina(); });
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)
             return;
@@ -270,10 +342,15 @@ bool ConversorPermanente::cerrando()
 void ConversorPermanente::bucle()
 {
     std::unique_ptr<QProcess> ayudante;
-    const QTemporaryDir perfil;
-    if (perfil.isValid())
-        siembraPerfil(perfil.path());
-    const QString urlPerfil = perfil.isValid() ? urlDeFichero(perfil.path()) : QString();
+    Perfil perfil;
+    try {
+        perfil.ruta = nuevoPerfil();
+    } catch (const ErrorPrograma&) {
+    }
+    if (!perfil.ruta.isEmpty()) {
+        siembraPerfil(perfil.ruta);
+        perfil.url = urlDeFichero(perfil.ruta);
+    }
     for (;;) {
         Peticion* p = nullptr;
         {
@@ -286,14 +363,14 @@ void ConversorPermanente::bucle()
         }
         if (!p) {
             Peticion calentar;
-            atiende(ayudante, urlPerfil, "{\"prepara\": true}\n", calentar);
+            atiende(ayudante, perfil, "{\"prepara\": true}\n", calentar);
             continue;
         }
         const QByteArray peticion
             = QJsonDocument(QJsonObject{{QStringLiteral("documento"), p->documento}, {QStringLiteral("pdf"), p->pdf}})
                   .toJson(QJsonDocument::Compact)
               + '\n';
-        atiende(ayudante, urlPerfil, peticion, *p);
+        atiende(ayudante, perfil, peticion, *p);
         {
             std::lock_guard bloqueo(m_mutex);
             m_peticion = nullptr;
@@ -311,9 +388,11 @@ void ConversorPermanente::bucle()
     }
     m_cambio.notify_all();
     cierra(ayudante);
+    if (!perfil.ruta.isEmpty())
+        QDir(perfil.ruta).removeRecursively();
 }
 
-void ConversorPermanente::atiende(std::unique_ptr<QProcess>& ayudante, const QString& perfil,
+void ConversorPermanente::atiende(std::unique_ptr<QProcess>& ayudante, const Perfil& perfil,
                                   const QByteArray& peticion, Peticion& p)
 {
     // Si el conversor muere a media petición, se arranca otro y se repite.
@@ -351,11 +430,15 @@ void ConversorPermanente::atiende(std::unique_ptr<QProcess>& ayudante, const QSt
     p.error = cerrando() ? QStringLiteral("LibreOffice se está cerrando.") : QStringLiteral("LibreOffice no contesta.");
 }
 
-std::unique_ptr<QProcess> ConversorPermanente::arrancaAyudante(const QString& perfil)
+std::unique_ptr<QProcess> ConversorPermanente::arrancaAyudante(const Perfil& perfil)
 {
     const QString programa = soffice();
-    if (programa.isEmpty() || perfil.isEmpty())
+    if (programa.isEmpty() || perfil.url.isEmpty())
         return {};
+    // Los temporales de LibreOffice (y los del conversor) van a la carpeta de
+    // la ejecución, que es donde está su perfil.
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("TMPDIR"), QFileInfo(perfil.ruta).absolutePath());
     // El puente UNO (python3-uno) está en el Python del sistema, no en otros que haya en PATH.
     QStringList pythons;
     for (const QString& candidato : {QStringLiteral("/usr/bin/python3"),
@@ -365,12 +448,14 @@ std::unique_ptr<QProcess> ConversorPermanente::arrancaAyudante(const QString& pe
     for (const QString& python : pythons) {
         auto proceso = std::make_unique<QProcess>();
         proceso->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proceso->setProcessEnvironment(entorno);
         {
             // Arrancado con el cierre ya pedido, nadie lo pararía.
             std::lock_guard bloqueo(m_mutex);
             if (m_fin)
                 return {};
-            proceso->start(python, {QStringLiteral("-c"), QString::fromUtf8(textoConversorPy), programa, perfil});
+            proceso->start(python, {QStringLiteral("-c"), QString::fromUtf8(textoConversorPy), programa, perfil.url,
+                                    tuboDelConversor(perfil.ruta)});
             if (proceso->waitForStarted(10000))
                 m_pidAyudante = proceso->processId();
         }
@@ -417,6 +502,13 @@ void instalaServicioProcesador(std::shared_ptr<ServicioProcesador> servicio)
 {
     QMutexLocker bloqueo(&mutexServicio());
     servicioInstalado() = std::move(servicio);
+}
+
+QString carpetaTemporalProcesador()
+{
+    static std::once_flag registrado;
+    std::call_once(registrado, [] { CarpetaTemporal::alLimpiarAbandonada(&borraTubosAbandonados); });
+    return CarpetaTemporal::ruta();
 }
 
 // --- LibreOffice ------------------------------------------------------------------
@@ -551,20 +643,27 @@ QString ServicioLibreOffice::convierteUnaVez(const QString& documento, const QSt
     // Un perfil propio para toda la ejecución: con el del usuario, un
     // LibreOffice abierto en el escritorio se quedaría con la conversión.
     static QMutex mutex;
-    static QTemporaryDir perfil;
+    static QString perfil;
     QMutexLocker bloqueo(&mutex);
-    if (!perfil.isValid())
-        throw errorProcesador(Err::ErrorImpresion, QStringLiteral("No se puede crear el perfil de LibreOffice."));
-    siembraPerfil(perfil.path());
+    if (perfil.isEmpty() || !QFileInfo::exists(perfil)) {
+        try {
+            perfil = nuevoPerfil();
+        } catch (const ErrorPrograma&) {
+            perfil.clear();
+        }
+        if (perfil.isEmpty())
+            throw errorProcesador(Err::ErrorImpresion, QStringLiteral("No se puede crear el perfil de LibreOffice."));
+    }
+    siembraPerfil(perfil);
     const QString programa = soffice();
     if (programa.isEmpty())
         throw errorProcesador(Err::NoSePuedeIniciar);
     const Salida s = ejecuta(programa,
                              {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                              QStringLiteral("-env:UserInstallation=") + urlDeFichero(perfil.path()),
+                              QStringLiteral("-env:UserInstallation=") + urlDeFichero(perfil),
                               QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                               QStringLiteral("--outdir"), carpeta, documento},
-                             300);
+                             300, QFileInfo(perfil).absolutePath());
     const QString pdf = QDir(carpeta).filePath(QFileInfo(documento).completeBaseName()
                                                + QStringLiteral(".pdf"));
     if (!s.bien || !QFileInfo::exists(pdf))
@@ -577,7 +676,7 @@ QString ServicioLibreOffice::convierteUnaVez(const QString& documento, const QSt
 
 void ServicioLibreOffice::imprime(const QString& documento, const QString& titulo)
 {
-    QTemporaryDir carpeta;
+    QTemporaryDir carpeta(QDir(carpetaTemporalProcesador()).filePath(QStringLiteral("pdf-XXXXXX")));
     if (!carpeta.isValid())
         throw errorProcesador(Err::ErrorEscritura);
     ImpresoraCups::entrega(convierteAPdf(documento, carpeta.path()), titulo);

@@ -32,11 +32,16 @@ public:
     // Adelanta en segundo plano lo que tarda la primera impresión (arrancar el
     // procesador), sin esperar a que acabe; nunca falla.
     virtual void prepara() {}
-    // Abre en el procesador de escritorio, sin esperar, un documento nuevo
-    // basado en el dado: una copia en una carpeta temporal propia, que pasa a
-    // cargo del servicio (que la borra cuando ya no le hace falta).
+    // Abre en el procesador de escritorio, sin esperar, un documento nuevo sin
+    // título hecho a partir del fichero dado, que solo se lee.
     virtual void muestra(const QString& documento) = 0;
 };
+
+// La carpeta temporal de la ejecución (CarpetaTemporal), para todo lo que el
+// procesador escribe fuera de los documentos; ErrorPrograma si no se puede
+// crear. Al crearla se borra también lo que el LibreOffice de una ejecución
+// muerta dejó fuera de ella (sus tubos, en /tmp).
+QString carpetaTemporalProcesador();
 
 // El servicio en uso; sin instalar ninguno, el de LibreOffice.
 std::shared_ptr<ServicioProcesador> servicioProcesador();

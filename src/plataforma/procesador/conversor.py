@@ -1,7 +1,7 @@
 # Convierte documentos a PDF con un LibreOffice que sigue abierto entre
-# peticiones, a través de su puente UNO por un tubo local con nombre único.
+# peticiones, a través de su puente UNO por un tubo local con nombre propio.
 #
-# Uso: python3 conversor.py RUTA_SOFFICE URL_PERFIL
+# Uso: python3 conversor.py RUTA_SOFFICE URL_PERFIL NOMBRE_TUBO
 # Al arrancar escribe {"listo": true}. Después lee una petición por línea,
 # {"documento": RUTA, "pdf": RUTA} o {"prepara": true} (arrancar LibreOffice
 # antes de la primera conversión), y contesta una línea:
@@ -128,9 +128,10 @@ def hijo_oficina(pid):
 
 
 class Oficina:
-    def __init__(self, soffice, perfil):
+    def __init__(self, soffice, perfil, tubo):
         self.soffice = soffice
         self.perfil = perfil
+        self.tubo = tubo
         self.proceso = None
         self.escritorio = None
         self.pid = 0
@@ -148,7 +149,9 @@ class Oficina:
 
     def arranca(self):
         self.para()
-        tubo = "ormedal-%d-%s" % (os.getpid(), os.urandom(8).hex())
+        # El mismo nombre en cada arranque: LibreOffice sustituye el tubo que
+        # dejara uno anterior matado, y quien lo lanzó lo sabe por el perfil.
+        tubo = self.tubo
         self.proceso = subprocess.Popen(
             [self.soffice, "--headless", "--invisible", "--norestore", "--nologo",
              "--nodefault", "--nolockcheck", "-env:UserInstallation=" + self.perfil,
@@ -244,7 +247,7 @@ def contesta(respuesta):
 
 def principal():
     global oficina
-    oficina = Oficina(sys.argv[1], sys.argv[2])
+    oficina = Oficina(sys.argv[1], sys.argv[2], sys.argv[3])
     contesta({"listo": True})
     try:
         for linea in sys.stdin:

@@ -1,0 +1,247 @@
+// Lo que una ejecución escribe en la carpeta temporal no le sobrevive: ni
+// cuando acaba como debe, ni, desde el arranque siguiente, cuando la matan a
+// mitad de una impresión. El programa es guion-solicitud, que maneja el
+// formulario de verdad (con el LibreOffice que convierte lo impreso) y acaba
+// como él. Su carpeta temporal (TMPDIR) es una propia, con un blanco y una eñe.
+
+#include "ProcesosPrueba.h"
+
+#include "plataforma/nucleo/CarpetaTemporal.h"
+#include "plataforma/procesador/ServicioProcesador.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <signal.h>
+#include <unistd.h>
+
+using plataforma::CarpetaTemporal;
+using plataforma::procesador::ServicioLibreOffice;
+using namespace procesos_prueba;
+
+namespace {
+
+// Un borrador (falta elegir plazas) de un usuario nuevo, que fija su
+// contraseña; la impresión empieza al aceptarla.
+const QByteArray GuionImprime = R"(RELOJ 2024-05-10 09:30:00
+USUARIO 12345678Z
+ABRIR
+ELIGE cboCuerpo 20101
+ESCRIBE txtNombre Lucía
+ESCRIBE txtApellido1 Pérez
+ESCRIBE txtFecNacimiento 10051980
+TAB
+RESPONDE Sí
+MENU 1000
+ESCRIBE txtPwd(1) secreto
+ESCRIBE txtPwd(0) secreto
+PULSA cmdAceptar
+TEMPORIZADOR
+)";
+// Después, "Ayuda" y "Salir" sin guardar.
+const QByteArray GuionAyudaYSalir = R"(MENU 4000
+RESPONDE No
+MENU 3000
+)";
+
+QStringList contenido(const QString& carpeta)
+{
+    return QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestTemporal : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_base;
+    QString m_temporal;
+    QString m_programa;
+
+    QString guion(const QByteArray& texto)
+    {
+        const QString ruta = m_base.filePath(QStringLiteral("guion.txt"));
+        QFile f(ruta);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(texto);
+        return ruta;
+    }
+
+    void arranca(QProcess& programa, const QByteArray& texto)
+    {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TMPDIR"), m_temporal);
+        // Como en una sesión de escritorio: si no, Qt hace su carpeta de
+        // ejecución en la temporal (runtime-usuario).
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_base.filePath(QStringLiteral("ejecucion")));
+        programa.setProcessEnvironment(entorno);
+        programa.start(QStringLiteral(GUION_SOLICITUD), {m_programa, guion(texto)});
+    }
+
+    // Corre el guion hasta el final; su salida, o vacía si no acaba bien.
+    QString corre(const QByteArray& texto)
+    {
+        QProcess programa;
+        arranca(programa, texto);
+        if (!programa.waitForFinished(300000) || programa.exitStatus() != QProcess::NormalExit
+            || programa.exitCode() != 0) {
+            programa.kill();
+            programa.waitForFinished();
+            return {};
+        }
+        return QString::fromUtf8(programa.readAllStandardOutput());
+    }
+
+    // Una carpeta de programa recién instalada: sin solicitudes ni usuarios.
+    void instalaPrograma()
+    {
+        QDir(m_programa).removeRecursively();
+        const QString origen = QStringLiteral(ORMEDAL_CARPETA_PROGRAMA);
+        QDirIterator it(origen, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relativa = QDir(origen).relativeFilePath(it.next());
+            if (relativa == QLatin1String("ormedal") || relativa.endsWith(QLatin1String(".so")))
+                continue;
+            QVERIFY(QDir().mkpath(QFileInfo(m_programa + u'/' + relativa).path()));
+            QVERIFY(QFile::copy(it.filePath(), m_programa + u'/' + relativa));
+        }
+        QVERIFY(QDir().mkpath(m_programa + QStringLiteral("/ficheros/temp")));
+    }
+
+    // La URL con que aparece la carpeta temporal en el perfil de LibreOffice.
+    QByteArray temporalEnUrl() const { return QUrl::fromLocalFile(m_temporal).toEncoded(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_base.isValid());
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QSKIP("Sin LibreOffice no se imprime");
+    }
+
+    void init()
+    {
+        m_temporal = m_base.filePath(QStringLiteral("temporal con blanco ñ"));
+        QVERIFY(QDir().mkpath(m_temporal));
+        m_programa = m_base.filePath(QStringLiteral("programa"));
+        instalaPrograma();
+    }
+
+    void cleanup()
+    {
+        for (const qint64 pid : procesosCon(temporalEnUrl()))
+            ::kill(pid_t(pid), SIGKILL);
+        QDir(m_temporal).removeRecursively();
+        QDir(m_programa).removeRecursively();
+    }
+
+    // Imprimir, "Ayuda" y "Salir": la carpeta temporal queda como estaba.
+    // "Ayuda" abre un documento nuevo a partir del manual instalado, sin copia.
+    void imprimirAyudaYSalirNoDejanNada()
+    {
+        const QString salida = corre(GuionImprime + GuionAyudaYSalir);
+        QVERIFY2(salida.endsWith(QStringLiteral("FIN\n")), qPrintable(salida));
+        QCOMPARE(contenido(m_temporal), QStringList{});
+        QVERIFY(QFileInfo::exists(m_programa + QStringLiteral("/impresos/001.pdf")));
+        QVERIFY(salida.contains(QStringLiteral("MUESTRA ") + m_programa + QStringLiteral("/Manual de Usuario.doc\n")));
+    }
+
+    // Matada a mitad de la impresión, con su LibreOffice (como al apagar de
+    // golpe), la ejecución deja su carpeta, con la copia del documento, y los
+    // tubos de LibreOffice en /tmp. El arranque siguiente lo borra todo.
+    void loDeUnaImpresionMatadaLoBorraElArranqueSiguiente()
+    {
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import uno")})
+            != 0)
+            QSKIP("Sin el puente UNO de Python (python3-uno) no hay un LibreOffice abierto entre impresiones");
+        QProcess programa;
+        arranca(programa, GuionImprime + GuionAyudaYSalir);
+        QStringList tubos;
+        qint64 oficina = 0;
+        QVERIFY(programa.waitForStarted());
+        for (QDeadlineTimer limite(240000); !limite.hasExpired() && !programa.waitForFinished(20);) {
+            bool copia = false;
+            // La copia que se imprime, con los datos del solicitante. AllDirs:
+            // el filtro de nombres no se aplica a las carpetas por las que se baja.
+            for (QDirIterator it(m_temporal, {QStringLiteral("*.docx")},
+                                 QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+                 it.hasNext() && !copia;)
+                copia = it.nextFileInfo().isFile();
+            if (!copia)
+                continue;
+            for (const qint64 pid : procesosCon("UserInstallation=" + temporalEnUrl()))
+                if (argumentosDe(pid).split('\0').first().endsWith("/soffice.bin"))
+                    // Los dos: el del conversor y el de una sola instancia por perfil.
+                    if (const QStringList propios = tubosDe(pid); propios.size() >= 2) {
+                        tubos = propios;
+                        oficina = pid;
+                    }
+            if (oficina)
+                break;
+        }
+        QVERIFY2(oficina, "la impresión ha acabado antes de poder matarla");
+        // El programa, parado, ya no arranca otro conversor ni recoge nada;
+        // después, LibreOffice y el conversor.
+        ::kill(pid_t(programa.processId()), SIGSTOP);
+        const QList<qint64> suyos = procesosCon(temporalEnUrl());
+        for (const qint64 pid : suyos)
+            ::kill(pid_t(pid), SIGKILL);
+        programa.kill();
+        QVERIFY(programa.waitForFinished());
+        for (const qint64 pid : suyos)
+            QTRY_VERIFY_WITH_TIMEOUT(!vivo(pid), 10000);
+        QVERIFY(!contenido(m_temporal).isEmpty());
+        bool quedaAlguno = false;
+        for (const QString& tubo : std::as_const(tubos))
+            quedaAlguno = quedaAlguno || QFileInfo::exists(tubo);
+        QVERIFY(quedaAlguno);
+
+        instalaPrograma();
+        const QString salida = corre(GuionImprime + GuionAyudaYSalir);
+        QVERIFY2(salida.endsWith(QStringLiteral("FIN\n")), qPrintable(salida));
+        QCOMPARE(contenido(m_temporal), QStringList{});
+        for (const QString& tubo : std::as_const(tubos))
+            QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
+    }
+
+    // En el programa, lo de las ejecuciones muertas se borra al abrir el
+    // formulario, cuando se prepara en segundo plano el LibreOffice que
+    // convierte: no retrasa la ventana de entrada.
+    void prepararElConversorBorraLasEjecucionesMuertas()
+    {
+        const QString muerta = m_temporal + QStringLiteral("/ormedal-Ab3dE9");
+        QVERIFY(QDir().mkpath(muerta + QStringLiteral("/impresion-aB3dE9")));
+        for (const auto& [fichero, datos] : {std::pair{QStringLiteral("/en-uso"), QByteArray("4194303\n")},
+                                             std::pair{QStringLiteral("/impresion-aB3dE9/Documento1.docx"),
+                                                       QByteArray("12345678Z")}}) {
+            QFile f(muerta + fichero);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(datos);
+        }
+        const QByteArray antes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_temporal));
+        const auto repone = qScopeGuard([&] {
+            ServicioLibreOffice::cierraProcesador();
+            CarpetaTemporal::borra();
+            antes.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", antes);
+        });
+        ServicioLibreOffice servicio;
+        servicio.prepara();
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(muerta), 60000);
+        ServicioLibreOffice::cierraProcesador();
+        CarpetaTemporal::borra();
+        QCOMPARE(contenido(m_temporal), QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTemporal)
+#include "tst_temporal.moc"
