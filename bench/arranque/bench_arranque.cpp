@@ -8,7 +8,8 @@
 // primera ventana (mapeada y pintada; gancho ORMEDAL_PRUEBA_SALE_AL_VERSE):
 // carga de bibliotecas, inicializadores, Qt y lo que el programa hace antes
 // de mostrar la ventana. Da la mediana de cada uno, su dispersión (recorrido
-// intercuartílico) y la razón de las medianas. Meta: razón menor que 1,2.
+// intercuartílico) y la razón de las medianas; lo mismo con el procesador
+// gastado hasta verse la ventana. Meta: razón menor que 1,2.
 //
 // El programa arranca en la instalación de ejemplo de la compilación. Se
 // mide con: bench_arranque [--benchmark_...]
@@ -26,7 +27,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -211,8 +211,8 @@ void BM_ArranqueHastaEntrada(benchmark::State& estado)
     estado.counters["ormedal_ms"] = cuantil(programas, &Arranque::ms, 0.5);
     estado.counters["ormedal_riq_ms"] = riq(programas, &Arranque::ms);
     estado.counters["razon"] = cuantil(programas, &Arranque::ms, 0.5) / cuantil(dialogos, &Arranque::ms, 0.5);
-    // El mismo cálculo con el procesador gastado, que la carga de la máquina
-    // no infla: la razón que sigue valiendo cuando el reloj es ruidoso.
+    // Lo mismo con el procesador gastado, que la carga de la máquina infla
+    // mucho menos que el reloj: la razón que vale cuando el reloj es ruidoso.
     estado.counters["dialogo_cpu_ms"] = cuantil(dialogos, &Arranque::cpuMs, 0.5);
     estado.counters["ormedal_cpu_ms"] = cuantil(programas, &Arranque::cpuMs, 0.5);
     estado.counters["razon_cpu"] =
