@@ -15,8 +15,9 @@ namespace ModGeneral {
 
 QIcon IconoPrograma()
 {
-    // Se lee una vez: lo llevan la aplicación y cada ventana. Sin destruir al
-    // salir: sus imágenes no pueden durar más que la aplicación.
+    // Se lee una vez: lo llevan la aplicación y cada ventana. No se destruye
+    // al salir, que sería después de la aplicación: sus imágenes no pueden
+    // sobrevivirla.
     static const QIcon* const icono = [] {
         registraIconos();
         const auto imagen = [](int lado) { return QStringLiteral(":/general/iconos/ormedal-%1.png").arg(lado); };
