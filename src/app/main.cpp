@@ -1,3 +1,4 @@
+#include "plataforma/formularios/AlVerse.h"
 #include "plataforma/formularios/CajaMensajesQt.h"
 #include "plataforma/formularios/Ventana.h"
 #include "plataforma/nucleo/Errores.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ModGeneral::IconoPrograma());
     plataforma::instalaEstiloVentanas();
     plataforma::instalaCajasMensajesQt();
+    plataforma::preparaSalidaAlVerse();
 
     // El programa sigue mientras quede alguna ventana abierta tras Main.
     plataforma::EjecutaEvento([] { Main(); });

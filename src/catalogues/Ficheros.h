@@ -13,8 +13,12 @@ QByteArray LeeFicheroEntero(const QString& ruta);
 
 class FicheroSalida {
 public:
-    // Crea el fichero o lo vacía.
+    // Crea el fichero o lo reescribe: al cerrarlo, o al destruirlo sin
+    // cerrar, tiene lo escrito y nada más.
     explicit FicheroSalida(const QString& ruta);
+    ~FicheroSalida();
+    FicheroSalida(const FicheroSalida&) = delete;
+    FicheroSalida& operator=(const FicheroSalida&) = delete;
 
     void Escribe(QByteArrayView bytes);
     void Cierra();

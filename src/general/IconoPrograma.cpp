@@ -1,5 +1,6 @@
 #include "IconoPrograma.h"
 
+#include "plataforma/formularios/IconoPng.h"
 #include "plataforma/formularios/Ventana.h"
 
 #include <QWidget>
@@ -14,12 +15,15 @@ namespace ModGeneral {
 
 QIcon IconoPrograma()
 {
-    static const bool registrados = (registraIconos(), true);
-    Q_UNUSED(registrados);
-    QIcon icono;
-    for (int lado : {16, 32, 48, 64, 128})
-        icono.addFile(QStringLiteral(":/general/iconos/ormedal-%1.png").arg(lado), QSize(lado, lado));
-    return icono;
+    // Se lee una vez: lo llevan la aplicación y cada ventana. No se destruye
+    // al salir, que sería después de la aplicación: sus imágenes no pueden
+    // sobrevivirla.
+    static const QIcon* const icono = [] {
+        registraIconos();
+        const auto imagen = [](int lado) { return QStringLiteral(":/general/iconos/ormedal-%1.png").arg(lado); };
+        return new QIcon(plataforma::IconoPng({imagen(16), imagen(32), imagen(48), imagen(64), imagen(128)}));
+    }();
+    return *icono;
 }
 
 void PreparaVentana(QWidget& ventana, bool tamanoFijo)

@@ -1,5 +1,7 @@
 #include "Iconos.h"
 
+#include "plataforma/formularios/IconoPng.h"
+
 #include <QtGlobal>
 
 static void registra()
@@ -11,4 +13,10 @@ void CargaIconosUsuarios()
 {
     static const bool registrados = (registra(), true);
     Q_UNUSED(registrados);
+}
+
+QIcon IconoUsuarios(const QString& nombre)
+{
+    CargaIconosUsuarios();
+    return plataforma::IconoPng({QStringLiteral(":/usuarios/iconos/%1.png").arg(nombre)});
 }

@@ -22,8 +22,13 @@ frmUsuario::frmUsuario(const QString& carpetaPrograma, QWidget* padre)
     : QDialog(padre)
     , ui(std::make_unique<Ui::frmUsuario>())
 {
-    CargaIconosUsuarios();
     ui->setupUi(this);
+    // Los iconos van aquí y no en el diseño: esta es la primera ventana del
+    // programa, y los del diseño cargarían antes de verla todos los
+    // complementos de imagen de Qt (IconoUsuarios).
+    ui->cmdAceptarDNI->setIcon(IconoUsuarios(QStringLiteral("aceptar")));
+    ui->cmdAceptarPwd->setIcon(IconoUsuarios(QStringLiteral("clave")));
+    ui->cmdSalir->setIcon(IconoUsuarios(QStringLiteral("salir")));
     ModGeneral::PreparaVentana(*this, true);
     pidePassword(false);
 

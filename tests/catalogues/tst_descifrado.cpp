@@ -75,6 +75,8 @@ private slots:
         QFETCH(QByteArray, temporal);
         CarpetaCatalogos carpeta;
         carpeta.escribe(QStringLiteral("F0005.enc"), cifrado);
+        // El de un catálogo anterior, más largo, no deja nada suyo.
+        carpeta.escribe(QStringLiteral("temp.tmp"), QByteArray(4096, 'x') + "\r\n");
         GuionMensajes guion;
         QCOMPARE(DescifraFichero(carpeta.ruta(), QStringLiteral("F0005.enc")), QStringLiteral("temp.tmp"));
         QCOMPARE(carpeta.lee(QStringLiteral("temp.tmp")), temporal);
@@ -84,6 +86,7 @@ private slots:
     {
         CarpetaCatalogos carpeta;
         carpeta.escribe(QStringLiteral("F0015.enc"), Cifra("01 uno") + "\r\n" + "x\xf9y\r\n" + Cifra("03 tres") + "\r\n");
+        carpeta.escribe(QStringLiteral("temp.tmp"), QByteArray(4096, 'x') + "\r\n");
         GuionMensajes guion;
         guion.espera(QStringLiteral("Se ha producido el siguiente error 5-Llamada a procedimiento o argumento no válidos"),
                      Respuesta::Aceptar, Icono::Critico, TituloAplicacion);
