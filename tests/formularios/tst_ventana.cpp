@@ -1,6 +1,7 @@
 #include "plataforma/formularios/CajaMensajesQt.h"
 #include "plataforma/formularios/DataCombo.h"
 #include "plataforma/formularios/EventosControl.h"
+#include "plataforma/formularios/TextosQt.h"
 #include "plataforma/formularios/Ventana.h"
 #include "plataforma/formularios/VentanaProgreso.h"
 #include "plataforma/nucleo/MsgBox.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -93,8 +95,33 @@ class TestVentana : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(instalaTextosQt());
         instalaEstiloVentanas();
         instalaCajasMensajesQt();
+    }
+
+    // Los textos propios de Qt están en español: el menú que abre el botón
+    // derecho en una caja.
+    void menuDeLaCajaEnEspanol()
+    {
+        VentanaBotones v;
+        v.caja->setText(QStringLiteral("Valdoria"));
+        v.ventana.show();
+        QApplication::setActiveWindow(&v.ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&v.ventana));
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, v.caja->rect().center(),
+                               v.caja->mapToGlobal(v.caja->rect().center()));
+        QApplication::sendEvent(v.caja, &clic);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList textos;
+        for (const QAction* accion : menu->actions()) {
+            if (!accion->isSeparator())
+                textos << accion->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        }
+        menu->close();
+        QCOMPARE(textos, QStringList({"Deshacer", "Rehacer", "Cortar", "Copiar", "Pegar", "Borrar",
+                                      "Seleccionar todo"}));
     }
 
     // Una caja de mensajes con un texto corto es tan ancha como su título.
@@ -115,16 +142,19 @@ private slots:
         QFETCH(QString, titulo);
         int ancho = 0;
         QString visto;
+        QString boton;
         QTimer::singleShot(0, this, [&] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja)
                 return;
             ancho = caja->width();
             visto = caja->windowTitle();
+            boton = caja->buttons().constFirst()->text();
             caja->buttons().constFirst()->click();
         });
         QCOMPARE(MsgBox(texto, Botones::Aceptar, Icono::Exclamacion, titulo), Respuesta::Aceptar);
         QCOMPARE(visto, titulo);
+        QCOMPARE(boton, QStringLiteral("Aceptar"));
         QVERIFY2(ancho >= anchoDelTitulo(titulo), qPrintable(QStringLiteral("%1 < %2").arg(ancho).arg(anchoDelTitulo(titulo))));
     }
 
