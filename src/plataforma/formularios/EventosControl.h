@@ -59,7 +59,6 @@ private:
 
     bool m_reenviando = false;
     QPointer<QWidget> m_barra; // la barra de menús a la que se fue el foco
-
 };
 
 // Click de un botón: el manejador corre dentro de EjecutaEvento mientras viva
