@@ -3,7 +3,7 @@
 # Paquetes de Debian para compilar y ejecutar el programa.
 PAQUETES_PROGRAMA=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libpugixml-dev libzip-dev libbenchmark-dev
+  qt6-base-dev qt6-translations-l10n libpugixml-dev libzip-dev libbenchmark-dev
   fonts-dejavu-core
   libreoffice-writer libreoffice-gtk3 python3-uno cups-client libcups2-dev
 )

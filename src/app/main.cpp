@@ -1,5 +1,6 @@
 #include "plataforma/formularios/AlVerse.h"
 #include "plataforma/formularios/CajaMensajesQt.h"
+#include "plataforma/formularios/TextosQt.h"
 #include "plataforma/formularios/Ventana.h"
 #include "plataforma/nucleo/Errores.h"
 #include "plataforma/nucleo/MsgBox.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(plataforma::TituloAplicacion);
     QApplication::setWindowIcon(ModGeneral::IconoPrograma());
+    plataforma::instalaTextosQt();
     plataforma::instalaEstiloVentanas();
     plataforma::instalaCajasMensajesQt();
     plataforma::preparaSalidaAlVerse();

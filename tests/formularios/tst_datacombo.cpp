@@ -361,6 +361,20 @@ private slots:
         QCOMPARE(v.eventos, QStringList({"Cierre", "Salida"}));
     }
 
+    // Destruir el combo que tiene el foco (la ventana que se cierra) no es
+    // salir de él: ningún evento sale de un combo a medio destruir.
+    void destruirloConElFocoNoLanzaEventos()
+    {
+        auto rs = localidades();
+        Ventana v(rs);
+        QVERIFY(v.activa());
+        QTest::keyClick(v.combo->Linea(), Qt::Key_F4);
+        QVERIFY(v.combo->ListaAbierta());
+        delete v.combo;
+        QTest::qWait(0);
+        QCOMPARE(v.eventos, QStringList());
+    }
+
     void cierreAlPulsarFueraDeLaLista()
     {
         auto rs = localidades();

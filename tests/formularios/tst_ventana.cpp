@@ -1,4 +1,7 @@
 #include "plataforma/formularios/CajaMensajesQt.h"
+#include "plataforma/formularios/DataCombo.h"
+#include "plataforma/formularios/EventosControl.h"
+#include "plataforma/formularios/TextosQt.h"
 #include "plataforma/formularios/Ventana.h"
 #include "plataforma/formularios/VentanaProgreso.h"
 #include "plataforma/nucleo/MsgBox.h"
@@ -9,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -91,8 +95,33 @@ class TestVentana : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY(instalaTextosQt());
         instalaEstiloVentanas();
         instalaCajasMensajesQt();
+    }
+
+    // Los textos propios de Qt están en español: el menú que abre el botón
+    // derecho en una caja.
+    void menuDeLaCajaEnEspanol()
+    {
+        VentanaBotones v;
+        v.caja->setText(QStringLiteral("Valdoria"));
+        v.ventana.show();
+        QApplication::setActiveWindow(&v.ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&v.ventana));
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, v.caja->rect().center(),
+                               v.caja->mapToGlobal(v.caja->rect().center()));
+        QApplication::sendEvent(v.caja, &clic);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList textos;
+        for (const QAction* accion : menu->actions()) {
+            if (!accion->isSeparator())
+                textos << accion->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+        }
+        menu->close();
+        QCOMPARE(textos, QStringList({"Deshacer", "Rehacer", "Cortar", "Copiar", "Pegar", "Borrar",
+                                      "Seleccionar todo"}));
     }
 
     // Una caja de mensajes con un texto corto es tan ancha como su título.
@@ -113,16 +142,19 @@ private slots:
         QFETCH(QString, titulo);
         int ancho = 0;
         QString visto;
+        QString boton;
         QTimer::singleShot(0, this, [&] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja)
                 return;
             ancho = caja->width();
             visto = caja->windowTitle();
+            boton = caja->buttons().constFirst()->text();
             caja->buttons().constFirst()->click();
         });
         QCOMPARE(MsgBox(texto, Botones::Aceptar, Icono::Exclamacion, titulo), Respuesta::Aceptar);
         QCOMPARE(visto, titulo);
+        QCOMPARE(boton, QStringLiteral("Aceptar"));
         QVERIFY2(ancho >= anchoDelTitulo(titulo), qPrintable(QStringLiteral("%1 < %2").arg(ancho).arg(anchoDelTitulo(titulo))));
     }
 
@@ -312,6 +344,120 @@ private slots:
         QCOMPARE(guardado.count() + impreso.count(), 1);
         // Los títulos siguen como están, sin marcas de teclas.
         QCOMPARE(guardar->text(), QStringLiteral("Guardar"));
+    }
+
+    // Llegar a la barra de menús con el teclado no es salir de la caja, como
+    // no lo es un clic en la barra: ni LostFocus ni la Salida de un combo; al
+    // dejar la barra (Escape, la misma tecla, un elemento elegido, también
+    // uno que saca un mensaje) la caja está como estaba, con su texto y su
+    // selección, y sin GotFocus. La marca va al primer elemento que se puede
+    // elegir. Si de la barra se pasa con el ratón a otra caja, es salir.
+    void menuPorTecladoNoSaleDeLaCaja_data()
+    {
+        QTest::addColumn<bool>("conF10");
+        QTest::addColumn<QString>("dejaLaBarra"); // "Escape", "tecla", "elige"
+        QTest::addColumn<bool>("enCombo");
+        for (const bool conF10 : {false, true}) {
+            for (const char* deja : {"Escape", "tecla", "elige", "mensaje", "clic"}) {
+                for (const bool enCombo : {false, true})
+                    QTest::addRow("%s, %s, %s", conF10 ? "F10" : "Alt", deja, enCombo ? "combo" : "caja")
+                        << conF10 << QString::fromLatin1(deja) << enCombo;
+            }
+        }
+    }
+
+    void menuPorTecladoNoSaleDeLaCaja()
+    {
+        QFETCH(bool, conF10);
+        QFETCH(QString, dejaLaBarra);
+        QFETCH(bool, enCombo);
+        QMainWindow ventana;
+        auto* centro = new QWidget;
+        auto* capa = new QVBoxLayout(centro);
+        auto* caja = new QLineEdit;
+        auto* combo = new DataCombo;
+        auto* otra = new QLineEdit;
+        capa->addWidget(caja);
+        capa->addWidget(combo);
+        capa->addWidget(otra);
+        ventana.setCentralWidget(centro);
+        QAction* imprimir = ventana.menuBar()->addAction(QStringLiteral("Imprimir"));
+        QAction* guardar = ventana.menuBar()->addAction(QStringLiteral("Guardar"));
+        imprimir->setEnabled(false);
+        AjustaVentana(ventana, false);
+        int salidas = 0;
+        int entradas = 0;
+        auto& eventos = EventosControl::de(*caja);
+        eventos.LostFocus = [&] { ++salidas; };
+        eventos.GotFocus = [&] { ++entradas; };
+        QObject::connect(combo, &DataCombo::Salida, &ventana, [&] { ++salidas; });
+        QSignalSpy guardado(guardar, &QAction::triggered);
+        if (dejaLaBarra == QLatin1String("mensaje")) {
+            QObject::connect(guardar, &QAction::triggered, &ventana, [] {
+                QTimer::singleShot(0, [] {
+                    if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                        caja->buttons().constFirst()->click();
+                });
+                MsgBox(QStringLiteral("Datos no válidos"), Botones::Aceptar, Icono::Exclamacion);
+            });
+        }
+        if (dejaLaBarra == QLatin1String("mensaje")) {
+            QObject::connect(guardar, &QAction::triggered, &ventana, [] {
+                QTimer::singleShot(0, [] {
+                    if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                        caja->buttons().constFirst()->click();
+                });
+                MsgBox(QStringLiteral("Datos no válidos"), Botones::Aceptar, Icono::Exclamacion);
+            });
+        }
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+
+        QLineEdit* linea = enCombo ? combo->Linea() : caja;
+        linea->setText(QStringLiteral("31/02/1980"));
+        (enCombo ? static_cast<QWidget*>(combo) : caja)->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(linea->hasFocus());
+        linea->setSelection(3, 2);
+        entradas = salidas = 0;
+
+        const auto tecla = [&](QWidget* destino) {
+            if (conF10) {
+                QTest::keyClick(destino, Qt::Key_F10);
+            } else {
+                QTest::keyPress(destino, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(destino, Qt::Key_Alt);
+            }
+        };
+        tecla(linea);
+        QTRY_COMPARE(QApplication::focusWidget(), ventana.menuBar());
+        QCOMPARE(ventana.menuBar()->activeAction(), guardar);
+        QCOMPARE(salidas, 0);
+
+        if (dejaLaBarra == QLatin1String("clic")) {
+            QTest::mouseClick(otra, Qt::LeftButton);
+            QTRY_VERIFY(otra->hasFocus());
+            QCOMPARE(salidas, 1);
+            QVERIFY(!ventana.menuBar()->activeAction());
+            return;
+        }
+        if (dejaLaBarra == QLatin1String("Escape"))
+            QTest::keyClick(ventana.menuBar(), Qt::Key_Escape);
+        else if (dejaLaBarra == QLatin1String("tecla"))
+            tecla(ventana.menuBar());
+        else
+            QTest::keyClick(ventana.menuBar(), Qt::Key_Return);
+        // Tras el mensaje, el gestor de ventanas vuelve a activar la ventana.
+        if (!QApplication::activeWindow())
+            QApplication::setActiveWindow(&ventana);
+        QTRY_VERIFY(linea->hasFocus());
+        QVERIFY(!ventana.menuBar()->activeAction());
+        QCOMPARE(guardado.count(), dejaLaBarra == QLatin1String("elige") || dejaLaBarra == QLatin1String("mensaje"));
+        QCOMPARE(salidas, 0);
+        QCOMPARE(entradas, 0);
+        QCOMPARE(linea->text(), QStringLiteral("31/02/1980"));
+        QCOMPARE(linea->selectionStart(), 3);
+        QCOMPARE(linea->selectedText(), QStringLiteral("02"));
     }
 
     // La caja cuyo texto pone el programa enseña el principio; lo que teclea

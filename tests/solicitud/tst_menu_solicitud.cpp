@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTableView>
 
@@ -407,6 +408,50 @@ private slots:
         if (indice == 2000)
             QCOMPARE(guardadas(programa).size(), 2);
         QVERIFY(f->isVisible());
+    }
+
+    // F10 o Alt sola llevan a la barra de menús, marcando el primer elemento
+    // que se puede elegir, sin la comprobación de salida de la caja (como un
+    // clic en la barra): con una fecha de nacimiento errónea se llega a
+    // "Ayuda", y al volver la caja sigue igual; la comprobación corre cuando
+    // el foco sale de verdad de la caja.
+    void porTecladoHastaElMenu_data()
+    {
+        QTest::addColumn<bool>("conF10");
+        QTest::newRow("F10") << true;
+        QTest::newRow("Alt") << false;
+    }
+
+    void porTecladoHastaElMenu()
+    {
+        QFETCH(bool, conF10);
+        ProgramaPrueba programa;
+        frmSolicitudes* f = programa.abre();
+        QVERIFY(!f->mnuP(1000)->isEnabled() && !f->mnuP(2000)->isEnabled());
+        QLineEdit* c = f->datos.txtFecNacimiento;
+        ComoUsuario::escribe(*c, QStringLiteral("31021980"));
+        QCOMPARE(c->text(), QStringLiteral("31/02/1980"));
+        {
+            GuionMensajes guion; // ninguno
+            if (conF10) {
+                QTest::keyClick(c, Qt::Key_F10);
+            } else {
+                QTest::keyPress(c, Qt::Key_Alt, Qt::AltModifier);
+                QTest::keyRelease(c, Qt::Key_Alt);
+            }
+            QCOMPARE(QApplication::focusWidget(), f->menuBar());
+            QCOMPARE(f->menuBar()->activeAction(), f->mnuP(3000));
+            QTest::keyClick(f->menuBar(), Qt::Key_Right);
+            QCOMPARE(f->menuBar()->activeAction(), f->mnuP(4000));
+            QTest::keyClick(f->menuBar(), Qt::Key_Return);
+            QCOMPARE(programa.procesador->mostrados().size(), 1);
+            QTRY_COMPARE(QApplication::focusWidget(), c);
+            QCOMPARE(c->text(), QStringLiteral("31/02/1980"));
+        }
+        GuionMensajes guion;
+        guion.espera(QStringLiteral("Fecha Errónea"), Respuesta::Aceptar, Icono::Ninguno, TituloAplicacion);
+        ComoUsuario::tab();
+        QCOMPARE(QApplication::focusWidget(), c);
     }
 
     // El manual se abre en el procesador de escritorio; sin procesador no

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -141,11 +142,14 @@ DataCombo::DataCombo(QWidget* parent)
     connect(m_modelo, &QAbstractItemModel::rowsInserted, this, porMedir);
     connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, porMedir);
     connect(m_modelo, &QAbstractItemModel::dataChanged, this, porMedir);
-    connect(qApp, &QApplication::focusChanged, this, &DataCombo::focoCambiado);
+    m_sigueElFoco = connect(qApp, &QApplication::focusChanged, this, &DataCombo::focoCambiado);
 }
 
 DataCombo::~DataCombo()
 {
+    // La conexión viviría hasta ~QObject, y la línea que se destruye después
+    // cambia el foco: focoCambiado correría sobre un combo a medio destruir.
+    disconnect(m_sigueElFoco);
     // La lista se oculta al destruirse: ya no hay combo al que avisar.
     m_lista->alOcultar = nullptr;
     m_lista->alTeclear = nullptr;
@@ -832,6 +836,23 @@ bool DataCombo::esMio(const QWidget* w) const
 
 void DataCombo::focoCambiado(QWidget* antes, QWidget* ahora)
 {
+    if (esMio(antes) && qobject_cast<QMenuBar*>(ahora) && ahora->window() == window()) {
+        // A la barra con el teclado: la salida se decide cuando la deja.
+        cierraSinEvento();
+        m_barra = ahora;
+        return;
+    }
+    if (m_barra && esMio(ahora)) {
+        m_barra = nullptr; // de vuelta de la barra, o con la ventana activa de nuevo
+        return;
+    }
+    if (m_barra && antes == m_barra) {
+        // Una caja de mensajes de la orden elegida no es dejar la barra.
+        if (!ahora || ahora->window() != window())
+            return;
+        m_barra = nullptr;
+        antes = m_linea;
+    }
     // Solo cuenta el paso a otro control de la misma ventana: abrir un
     // mensaje o cambiar de aplicación no es salir del combo.
     if (!esMio(antes) || !ahora || esMio(ahora) || ahora->window() != window())

@@ -4,6 +4,7 @@
 #include "plataforma/recordset/Recordset.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -52,7 +53,9 @@ class ModeloRecordset;
 // - Cierre: se cierra la lista desplegable, se haya elegido o no (si la cierra
 //   un clic fuera, en cuanto vuelve el bucle de eventos). Desactivar u ocultar
 //   el combo la cierra sin evento.
-// - Salida: el foco pasa del combo a otro control de la misma ventana.
+// - Salida: el foco pasa del combo a otro control de la misma ventana. Ir a
+//   la barra de menús con el teclado (F10, Alt) no es salir, como no lo es un
+//   clic en ella; si de la barra el foco pasa a otro control, es salir entonces.
 // - Tecla(codigo): cada carácter tecleado, antes de entrar; también Retroceso
 //   (8), Intro (13), Supr y cortar (127), y cada carácter de lo que se pega.
 //   Poner codigo a 0 lo descarta; cambiarlo, pone otro carácter en su lugar.
@@ -187,6 +190,8 @@ private:
     QVector<int> m_anchos;                  // lo que pide cada columna; vacío: por medir
     bool m_escribiendo = false;
     bool m_cerrandoYo = false;
+    QMetaObject::Connection m_sigueElFoco;
+    QPointer<QWidget> m_barra; // la barra de menús a la que se fue el foco
 };
 
 } // namespace plataforma

@@ -121,10 +121,21 @@ bool EventosControl::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (m_reenviando || !objeto->isWidgetType())
         return false;
+    if (objeto == m_barra && objeto != parent()) {
+        if (evento->type() == QEvent::FocusOut)
+            saleDeLaBarra(*m_barra, static_cast<QFocusEvent*>(evento)->reason());
+        return false;
+    }
     auto& control = static_cast<QWidget&>(*objeto);
     switch (evento->type()) {
     case QEvent::FocusIn: {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        if (m_barra) {
+            // Vuelve de la barra de menús: no lo había perdido.
+            m_barra->removeEventFilter(this);
+            m_barra = nullptr;
+            return false;
+        }
         if (GotFocus && cuentaElFoco(control, razon)) {
             auto manejador = GotFocus;
             EjecutaEvento(manejador);
@@ -172,6 +183,16 @@ bool EventosControl::pulsacion(QWidget& control, QKeyEvent& evento)
 bool EventosControl::perdidaDeFoco(QWidget& control, QEvent& evento)
 {
     const auto razon = static_cast<QFocusEvent&>(evento).reason();
+    if (razon == Qt::MenuBarFocusReason) {
+        // La barra se queda el foco mientras el usuario elige: la salida se
+        // decide cuando la deja.
+        if (m_barra)
+            m_barra->removeEventFilter(this);
+        m_barra = QApplication::focusWidget();
+        if (m_barra && m_barra != &control)
+            m_barra->installEventFilter(this);
+        return false;
+    }
     if (!LostFocus || !cuentaElFoco(control, razon))
         return false;
 
@@ -180,13 +201,31 @@ bool EventosControl::perdidaDeFoco(QWidget& control, QEvent& evento)
     m_reenviando = true;
     QCoreApplication::sendEvent(&control, &evento);
     m_reenviando = false;
+    salida(razon);
+    return true;
+}
 
-    QPointer<QWidget> caja(&control);
+void EventosControl::saleDeLaBarra(QWidget& barra, Qt::FocusReason razon)
+{
+    // Mientras la barra sigue con el foco de su ventana (un mensaje de la
+    // orden elegida) o vuelve al control, no se ha salido de él.
+    auto* control = static_cast<QWidget*>(parent());
+    if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason
+        || QApplication::focusWidget() == control)
+        return;
+    barra.removeEventFilter(this);
+    m_barra = nullptr;
+    if (LostFocus && cuentaElFoco(*control, razon))
+        salida(razon);
+}
+
+void EventosControl::salida(Qt::FocusReason razon)
+{
+    QPointer<QWidget> caja(static_cast<QWidget*>(parent()));
     auto manejador = LostFocus;
     EjecutaEvento(manejador);
     if (caja && razon == Qt::MouseFocusReason && QApplication::focusWidget() == caja)
         new AnulaClic;
-    return true;
 }
 
 void AlPulsar(QAbstractButton& boton, QObject& contexto, std::function<void()> manejador)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QAbstractButton;
@@ -25,7 +26,10 @@ int CodigoTecla(const QKeyEvent& evento);
 // manejador devuelve el foco a la caja, ese clic se anula, de modo que el botón
 // pulsado no llega a actuar. GotFocus y LostFocus no saltan cuando se activa o
 // desactiva la ventana entera (otra ventana o una caja de mensajes) ni cuando
-// se oculta.
+// se oculta. Tampoco cuando se llega a la barra de menús con el teclado (F10,
+// Alt), que es como un clic en ella: el control no ha perdido el foco mientras
+// lo recupere al dejar la barra; si el foco pasa de la barra a otro control,
+// LostFocus salta entonces, como si hubiera ido directo.
 class EventosControl : public QObject {
     Q_OBJECT
 
@@ -50,8 +54,11 @@ private:
 
     bool pulsacion(QWidget& control, QKeyEvent& evento);
     bool perdidaDeFoco(QWidget& control, QEvent& evento);
+    void saleDeLaBarra(QWidget& barra, Qt::FocusReason razon);
+    void salida(Qt::FocusReason razon);
 
     bool m_reenviando = false;
+    QPointer<QWidget> m_barra; // la barra de menús a la que se fue el foco
 };
 
 // Click de un botón: el manejador corre dentro de EjecutaEvento mientras viva

@@ -92,8 +92,11 @@ bool disponible(const QWidget& w)
 
 // La barra de menús solo entra por su cuenta en el modo teclado con Alt, y
 // solo con la Alt que llega del sistema. Con F10 se hace lo mismo a mano: el
-// foco a la barra con su primer elemento marcado, y al elegir un elemento o
-// con Escape el foco vuelve a donde estaba.
+// foco a la barra, y al elegir un elemento o con Escape el foco vuelve a donde
+// estaba, también tras una orden que saca un mensaje (la ventana vuelve a
+// activarse después, y Qt entonces ya no lo devuelve). Por cualquiera de las
+// dos teclas queda marcado el primer elemento que se puede elegir: Qt marca el
+// primero aunque esté desactivado, y un elemento desactivado marcado no se ve.
 class VueltaDelMenu : public QObject {
 public:
     explicit VueltaDelMenu(QMenuBar& barra)
@@ -102,22 +105,19 @@ public:
     {
         barra.installEventFilter(this);
         connect(&barra, &QMenuBar::triggered, this, [this] { vuelve(); });
+        // Como QWidget: la barra que se destruye aún cambia el foco.
+        QWidget* suya = &barra;
+        connect(qApp, &QApplication::focusChanged, this, [this, suya](QWidget* antes, QWidget* ahora) {
+            if (ahora == suya && antes && antes != suya && antes->window() == suya->window())
+                m_antes = antes;
+        });
     }
 
     bool entra()
     {
-        QAction* primera = nullptr;
-        for (QAction* accion : m_barra.actions()) {
-            if (accion->isVisible() && !accion->isSeparator() && !m_barra.actionGeometry(accion).isEmpty()) {
-                primera = accion;
-                break;
-            }
-        }
+        QAction* primera = primeraElegible();
         if (!primera)
             return false;
-        QWidget* antes = QApplication::focusWidget();
-        if (antes && antes != &m_barra && antes->window() == m_barra.window())
-            m_antes = antes;
         m_barra.setFocus(Qt::MenuBarFocusReason);
         m_barra.setActiveAction(primera);
         return true;
@@ -126,7 +126,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* evento) override
     {
-        if (evento->type() == QEvent::KeyPress) {
+        switch (evento->type()) {
+        case QEvent::KeyPress: {
             const auto& tecla = *static_cast<QKeyEvent*>(evento);
             // Escape, o F10 otra vez: la barra desmarca su elemento y después
             // el foco vuelve (F10 no llega a la ventana, que la abriría).
@@ -139,25 +140,112 @@ protected:
                 vuelve();
                 return true;
             }
+            break;
         }
-        if (evento->type() == QEvent::FocusOut
-            && static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason)
-            m_antes = nullptr;
+        case QEvent::FocusIn:
+            if (static_cast<QFocusEvent*>(evento)->reason() == Qt::MenuBarFocusReason) {
+                const QAction* marcada = m_barra.activeAction();
+                if (!marcada || !marcada->isEnabled()) {
+                    if (QAction* primera = primeraElegible())
+                        m_barra.setActiveAction(primera);
+                }
+            }
+            break;
+        case QEvent::FocusOut: {
+            // Una caja de mensajes de la orden elegida no es dejar la barra:
+            // al acabar la orden, el foco vuelve a donde estaba.
+            const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+            if (razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason) {
+                m_antes = nullptr;
+                // Marcado a mano, la barra no lo desmarca al dejarla con Alt.
+                if (m_barra.activeAction() && !m_barra.activeAction()->menu())
+                    m_barra.setActiveAction(nullptr);
+            }
+            break;
+        }
+        default:
+            break;
+        }
         return false;
     }
 
 private:
+    QAction* primeraElegible() const
+    {
+        for (QAction* accion : m_barra.actions()) {
+            if (accion->isVisible() && accion->isEnabled() && !accion->isSeparator()
+                && !m_barra.actionGeometry(accion).isEmpty())
+                return accion;
+        }
+        return nullptr;
+    }
+
     void vuelve()
     {
-        if (QPointer<QWidget> antes = m_antes; antes && m_barra.hasFocus()) {
-            m_antes = nullptr;
-            antes->setFocus(Qt::MenuBarFocusReason);
-        }
+        // Con la ventana aún inactiva, el foco queda en la caja para cuando
+        // vuelva a activarse.
+        QPointer<QWidget> antes = m_antes;
         m_antes = nullptr;
+        if (antes && m_barra.window()->focusWidget() == &m_barra)
+            antes->setFocus(Qt::MenuBarFocusReason);
     }
 
     QMenuBar& m_barra;
     QPointer<QWidget> m_antes;
+};
+
+// Llegar a la barra de menús con el teclado no es salir de la caja (con el
+// ratón, el foco ni se mueve): la caja que lo recupera al dejar la barra está
+// como estaba, con su selección, que Qt quita al perder el foco.
+class SeleccionDuranteElMenu : public QObject {
+public:
+    explicit SeleccionDuranteElMenu(QLineEdit& caja)
+        : QObject(&caja)
+        , m_caja(caja)
+    {
+        caja.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut)
+            return false;
+        const auto razon = static_cast<QFocusEvent*>(evento)->reason();
+        // De vuelta de la barra, o en la ventana que se activa de nuevo tras
+        // el mensaje de una orden del menú.
+        if (razon != Qt::MenuBarFocusReason && !(razon == Qt::ActiveWindowFocusReason && m_guardada)) {
+            m_guardada = false;
+            return false;
+        }
+        if (evento->type() == QEvent::FocusOut) {
+            m_guardada = true;
+            m_texto = m_caja.text();
+            m_inicio = m_caja.selectionStart();
+            m_largo = m_caja.selectionLength();
+            m_cursor = m_caja.cursorPosition();
+        } else if (m_guardada) {
+            m_guardada = false;
+            if (m_caja.text() != m_texto)
+                return false;
+            // El cursor queda en el extremo de la selección donde estaba.
+            if (m_inicio >= 0 && m_largo > 0 && m_cursor == m_inicio)
+                m_caja.setSelection(m_inicio + m_largo, -m_largo);
+            else if (m_inicio >= 0 && m_largo > 0)
+                m_caja.setSelection(m_inicio, m_largo);
+            else
+                m_caja.setCursorPosition(m_cursor);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit& m_caja;
+    bool m_guardada = false;
+    QString m_texto;
+    int m_inicio = -1;
+    int m_largo = 0;
+    int m_cursor = 0;
 };
 
 // Sigue a la ventana: cada vez que su contenido, su título o su letra
@@ -213,6 +301,7 @@ private:
             if (!caja->property(kPreparado).isValid()) {
                 caja->setProperty(kPreparado, true);
                 new PrincipioVisible(*caja);
+                new SeleccionDuranteElMenu(*caja);
             }
             LimpiaEntrada(*caja);
         }
