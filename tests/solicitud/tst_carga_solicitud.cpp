@@ -328,14 +328,14 @@ private slots:
             "los cursos y los documentos se han recuperado vacíos.\n\n"
             "¿Desea sustituirlo por las listas que tiene ahora la solicitud?")
                                      .arg(kXml);
-        guion.espera({pregunta, Respuesta::No, Botones::SiNo, Icono::Exclamacion, QStringLiteral("Guardar Solicitud")});
+        guion.espera({pregunta, Respuesta::No, Botones::SiNo, Icono::Exclamacion, QStringLiteral("Guardar Solicitud"), {}});
         f->mnuP(2000)->trigger();
         QCOMPARE(guion.pendientes(), 0);
         QCOMPARE(lee(programa.solicitudes() + kXml), danado);
         QCOMPARE(lee(programa.solicitudes() + kDoc), doc);
 
         anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 1, 30000);
-        guion.espera({pregunta, Respuesta::Si, Botones::SiNo, Icono::Exclamacion, QStringLiteral("Guardar Solicitud")});
+        guion.espera({pregunta, Respuesta::Si, Botones::SiNo, Icono::Exclamacion, QStringLiteral("Guardar Solicitud"), {}});
         f->mnuP(2000)->trigger();
         QCOMPARE(guion.pendientes(), 0);
         QVERIFY(lee(programa.solicitudes() + kXml).contains("<CodConvocatoria>30001</CodConvocatoria>"));
