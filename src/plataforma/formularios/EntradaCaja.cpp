@@ -68,19 +68,23 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* evento) override
     {
-        if (m_caja.echoMode() != QLineEdit::Normal || m_caja.isReadOnly())
-            return false;
+        // Primero el tipo: mientras la caja se destruye aún llegan eventos
+        // (el foco que pierde), y para entonces ya no es un QLineEdit.
         switch (evento->type()) {
-        case QEvent::KeyPress: return tecla(static_cast<QKeyEvent&>(*evento));
-        case QEvent::MouseButtonRelease: return botonCentral(static_cast<QMouseEvent&>(*evento));
-        case QEvent::ContextMenu: return menu(static_cast<QContextMenuEvent&>(*evento));
-        case QEvent::Drop: return suelta(static_cast<QDropEvent&>(*evento));
-        case QEvent::InputMethod: return metodoDeEntrada(static_cast<QInputMethodEvent&>(*evento));
+        case QEvent::KeyPress: return editable() && tecla(static_cast<QKeyEvent&>(*evento));
+        case QEvent::MouseButtonRelease: return editable() && botonCentral(static_cast<QMouseEvent&>(*evento));
+        case QEvent::ContextMenu: return editable() && menu(static_cast<QContextMenuEvent&>(*evento));
+        case QEvent::Drop: return editable() && suelta(static_cast<QDropEvent&>(*evento));
+        case QEvent::InputMethod: return editable() && metodoDeEntrada(static_cast<QInputMethodEvent&>(*evento));
         default: return false;
         }
     }
 
 private:
+    // Las contraseñas no se guardan ni se imprimen, y lo que no se puede
+    // escribir no recibe nada.
+    bool editable() const { return m_caja.echoMode() == QLineEdit::Normal && !m_caja.isReadOnly(); }
+
     bool tecla(const QKeyEvent& evento)
     {
         if (!evento.matches(QKeySequence::Paste))
