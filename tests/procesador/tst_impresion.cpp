@@ -1,4 +1,6 @@
+#include "Espera.h"
 #include "ImpresoraPdf.h"
+#include "ProcesosPrueba.h"
 #include "plataforma/nucleo/CarpetaTemporal.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/procesador/Aplicacion.h"
@@ -359,10 +361,21 @@ private slots:
             TemporalPropio temporal;
             servicioProcesador()->prepara();
             const QString oficina = QStringLiteral("UserInstallation=") + temporal.enUrl();
-            QTRY_VERIFY_WITH_TIMEOUT(!procesosCon(oficina).isEmpty(), 60000);
-            // Cerrar mientras arranca: no espera a que acabe de arrancar.
+            // Cerrar mientras arranca, cuando LibreOffice ya escucha en el
+            // tubo de una sola instancia y aún no en el del conversor: no
+            // espera a que acabe de arrancar, y no deja sus tubos en /tmp.
+            QStringList tubos;
+            QVERIFY(espera::hasta(
+                [&] {
+                    for (const qint64 pid : procesosCon(oficina))
+                        tubos << procesos_prueba::tubosDe(pid);
+                    return !tubos.isEmpty();
+                },
+                120000));
             ServicioLibreOffice::cierraProcesador();
-            QTRY_VERIFY_WITH_TIMEOUT(procesosCon(temporal.enUrl()).isEmpty(), 60000);
+            QVERIFY(espera::hasta([&] { return procesosCon(temporal.enUrl()).isEmpty(); }, 60000));
+            for (const QString& tubo : std::as_const(tubos))
+                QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
         }
         TemporalPropio temporal;
         servicioProcesador()->prepara();
@@ -377,7 +390,7 @@ private slots:
         QCOMPARE(ServicioLibreOffice::pidProcesador(), pid);
         QVERIFY(textoImpreso(marca).contains(QStringLiteral("Prueba %1").arg(marca)));
         ServicioLibreOffice::cierraProcesador();
-        QTRY_VERIFY_WITH_TIMEOUT(procesosCon(temporal.enUrl()).isEmpty(), 60000);
+        QVERIFY(espera::hasta([&] { return procesosCon(temporal.enUrl()).isEmpty(); }, 60000));
     }
 
     // Un destino que no admite el trabajo es un error en la llamada, con lo
