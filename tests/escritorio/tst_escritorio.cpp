@@ -392,8 +392,13 @@ void tst_escritorio::muestraElManualEnUnaVentana()
     QCOMPARE(abiertos, dos + uno);
     cierraLibreOffice();
     QCOMPARE(libreOfficeDeLaPrueba(), QList<qint64>{});
+    // LibreOffice borra su tubo al acabar bien, justo después del cerrojo de
+    // su perfil; si queda el cerrojo, no ha acabado bien (se ha caído o lo han
+    // matado), y no es cosa del programa.
+    const bool sinAcabar = QFileInfo::exists(m_casa + QStringLiteral("/.config/libreoffice/4/.lock"));
     for (const QString& tubo : std::as_const(tubos))
-        QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
+        QVERIFY2(!QFileInfo::exists(tubo),
+                 qPrintable(tubo + (sinAcabar ? QStringLiteral(" (LibreOffice no ha acabado bien)") : QString())));
     acabaEnElActo(tercero);
 }
 
