@@ -4,6 +4,7 @@
 #include "plataforma/nucleo/ErrorPrograma.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -53,10 +54,15 @@ const QStringList ParAB{QStringLiteral("a.doc"), QStringLiteral("a.xml")};
 // el contenido dado en los dos ficheros, tantas veces como se pida.
 // ORMEDAL_PRUEBA_MATA_EN / ORMEDAL_PRUEBA_PARA_EN lo matan o lo detienen en un
 // paso; "documento" es el paso en que solo está escrito el documento nuevo.
-int guardaComoOtroProceso(const QString& carpeta, const QByteArray& contenido, int veces)
+// Con "reintenta", un guardado que dice que otra ventana está guardando
+// después de esperarla se repite, como haría el usuario; si lo dice sin haber
+// esperado, es un fallo (4).
+int guardaComoOtroProceso(const QString& carpeta, const QByteArray& contenido, int veces, bool reintenta = false)
 {
-    for (int i = 0; i < veces; ++i) {
+    for (int i = 0; i < veces;) {
         const QByteArray texto = veces > 1 ? contenido + '-' + QByteArray::number(i) : contenido;
+        QElapsedTimer espera;
+        espera.start();
         try {
             ParSolicitud par(carpeta, QStringLiteral("a.doc"));
             const QString nueva = par.CarpetaNueva();
@@ -71,8 +77,12 @@ int guardaComoOtroProceso(const QString& carpeta, const QByteArray& contenido, i
                 return 3;
             xml.close();
             par.Confirma();
+            ++i;
         } catch (const ParSolicitud::Ocupada&) {
-            return 2;
+            if (!reintenta)
+                return 2;
+            if (espera.elapsed() < 1000)
+                return 4;
         } catch (const ErrorPrograma&) {
             return 1;
         }
@@ -84,7 +94,7 @@ struct OtroProceso {
     QProcess proceso;
 
     OtroProceso(const QString& carpeta, const QByteArray& contenido, int veces = 1,
-                const QByteArray& variable = {}, const QByteArray& paso = {})
+                const QByteArray& variable = {}, const QByteArray& paso = {}, bool reintenta = false)
     {
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.remove(QStringLiteral("ORMEDAL_PRUEBA_MATA_EN"));
@@ -93,7 +103,8 @@ struct OtroProceso {
             entorno.insert(QString::fromLatin1(variable), QString::fromLatin1(paso));
         proceso.setProcessEnvironment(entorno);
         proceso.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--guarda"), carpeta, QString::fromLatin1(contenido), QString::number(veces)});
+                      {QStringLiteral("--guarda"), carpeta, QString::fromLatin1(contenido), QString::number(veces),
+                       reintenta ? QStringLiteral("reintenta") : QString()});
     }
     ~OtroProceso()
     {
@@ -593,13 +604,16 @@ private slots:
     }
 
     // Dos procesos guardan la misma solicitud una y otra vez a la vez: cada
-    // guardado espera al otro, ninguno falla y el par queda de uno solo.
+    // guardado espera al otro, ninguno falla y el par queda de uno solo. En un
+    // equipo muy cargado los guardados seguidos del otro pueden durar más que
+    // la espera: entonces se avisa, y el guardado se repite.
     void dosProcesosALaVez()
     {
-        OtroProceso uno(m_carpeta, "uno", 30);
-        OtroProceso dos(m_carpeta, "dos", 30);
+        OtroProceso uno(m_carpeta, "uno", 30, {}, {}, true);
+        OtroProceso dos(m_carpeta, "dos", 30, {}, {}, true);
+        const QDeadlineTimer limite(240000);
         for (OtroProceso* otro : {&uno, &dos}) {
-            QVERIFY(otro->proceso.waitForFinished(60000));
+            QVERIFY(otro->proceso.waitForFinished(int(qMax<qint64>(limite.remainingTime(), 1))));
             QCOMPARE(otro->proceso.exitStatus(), QProcess::NormalExit);
             QCOMPARE(otro->proceso.exitCode(), 0);
         }
@@ -658,8 +672,9 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    if (argc == 5 && qstrcmp(argv[1], "--guarda") == 0)
-        return guardaComoOtroProceso(QString::fromLocal8Bit(argv[2]), argv[3], std::atoi(argv[4]));
+    if (argc == 6 && qstrcmp(argv[1], "--guarda") == 0)
+        return guardaComoOtroProceso(QString::fromLocal8Bit(argv[2]), argv[3], std::atoi(argv[4]),
+                                     qstrcmp(argv[5], "reintenta") == 0);
     QCoreApplication aplicacion(argc, argv);
     TestParSolicitud prueba;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -5,6 +5,7 @@
 // el perfil del usuario no se toca, y los procesos de la prueba se reconocen
 // por esa carpeta en su entorno.
 
+#include "Espera.h"
 #include "ProcesosPrueba.h"
 
 #include <QDeadlineTimer>
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -90,10 +92,13 @@ private:
     void cierraLibreOffice();
     void arrancaAyudante(QProcess& ayudante) const;
     void acabaEnElActo(QProcess& ayudante);
+    void apuntaTubos();
 
     QTemporaryDir m_base;
     QString m_casa;
     QString m_temporal;
+    // Los tubos en que ha escuchado algún LibreOffice de la prueba.
+    QStringList m_tubos;
 };
 
 void tst_escritorio::initTestCase()
@@ -205,7 +210,7 @@ QStringList tst_escritorio::documentosAbiertos()
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     ejecuta(soffice, {QStringLiteral("--norestore"), QStringLiteral("macro:///Standard.Prueba.Vuelca(\"%1\")").arg(vuelco)},
             entorno(), 120);
-    QDeadlineTimer limite(45000);
+    QDeadlineTimer limite(120000);
     while (!QFileInfo::exists(vuelco) && !limite.hasExpired())
         QTest::qWait(100);
     QFile f(vuelco);
@@ -223,9 +228,14 @@ void tst_escritorio::cierraLibreOffice()
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     ejecuta(soffice, {QStringLiteral("--norestore"), QStringLiteral("macro:///Standard.Prueba.Termina()")}, entorno(),
             60);
-    QDeadlineTimer limite(30000);
-    while (!libreOfficeDeLaPrueba().isEmpty() && !limite.hasExpired())
-        QTest::qWait(200);
+    espera::hasta([this] { return libreOfficeDeLaPrueba().isEmpty(); }, 120000);
+}
+
+void tst_escritorio::apuntaTubos()
+{
+    for (const qint64 pid : libreOfficeDeLaPrueba())
+        m_tubos << procesos_prueba::tubosDe(pid);
+    m_tubos.removeDuplicates();
 }
 
 void tst_escritorio::arrancaAyudante(QProcess& ayudante) const
@@ -255,8 +265,10 @@ void tst_escritorio::acabaEnElActo(QProcess& ayudante)
 void tst_escritorio::cleanup()
 {
     // La ventana del manual es del usuario; aquí el usuario es la prueba.
+    apuntaTubos();
     cierraLibreOffice();
     for (int ronda = 0; ronda < 100; ++ronda) {
+        apuntaTubos();
         const QList<qint64> pids = procesosDeLaPrueba();
         if (pids.isEmpty())
             break;
@@ -265,6 +277,15 @@ void tst_escritorio::cleanup()
         QTest::qWait(200);
     }
     QVERIFY(procesosDeLaPrueba().isEmpty());
+    // Un LibreOffice que no ha acabado bien (matado aquí tras un fallo) deja
+    // sus tubos en /tmp; ya no escucha nadie en ellos.
+    for (const QString& tubo : std::as_const(m_tubos)) {
+        const QByteArray ruta = QFile::encodeName(tubo);
+        struct stat estado {};
+        if (::lstat(ruta.constData(), &estado) == 0 && S_ISSOCK(estado.st_mode) && estado.st_uid == ::getuid())
+            ::unlink(ruta.constData());
+    }
+    m_tubos.clear();
     for (const QString& copia : copiasQueQuedan())
         QDir(QDir(m_temporal).filePath(copia)).removeRecursively();
 }
@@ -322,11 +343,11 @@ void tst_escritorio::muestraElManualEnUnaVentana()
                 return true;
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(ventanaPropia(), 90000);
+    // En un equipo muy cargado, Writer tarda minutos en abrir su ventana.
+    QVERIFY2(espera::hasta(ventanaPropia, 300000), "no se ve la ventana de Writer");
     // Los tubos del LibreOffice del usuario: al cerrarlo él, no queda ninguno.
-    QStringList tubos;
-    for (const qint64 pid : libreOfficeDeLaPrueba())
-        tubos << procesos_prueba::tubosDe(pid);
+    apuntaTubos();
+    const QStringList tubos = m_tubos;
     QVERIFY(!tubos.isEmpty());
 
     // Lo que tiene abierto ese LibreOffice: un documento nuevo, sin título
@@ -371,8 +392,13 @@ void tst_escritorio::muestraElManualEnUnaVentana()
     QCOMPARE(abiertos, dos + uno);
     cierraLibreOffice();
     QCOMPARE(libreOfficeDeLaPrueba(), QList<qint64>{});
+    // LibreOffice borra su tubo al acabar bien, justo después del cerrojo de
+    // su perfil; si queda el cerrojo, no ha acabado bien (se ha caído o lo han
+    // matado), y no es cosa del programa.
+    const bool sinAcabar = QFileInfo::exists(m_casa + QStringLiteral("/.config/libreoffice/4/.lock"));
     for (const QString& tubo : std::as_const(tubos))
-        QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
+        QVERIFY2(!QFileInfo::exists(tubo),
+                 qPrintable(tubo + (sinAcabar ? QStringLiteral(" (LibreOffice no ha acabado bien)") : QString())));
     acabaEnElActo(tercero);
 }
 

@@ -11,9 +11,11 @@ if [ -z "${DENTRO_DE_XVFB:-}" ]; then
 fi
 openbox >/dev/null 2>&1 &
 GESTOR=$!
-# Las ventanas se activan cuando el gestor ya está en marcha.
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# Las ventanas se activan cuando el gestor ya está en marcha; en un equipo
+# cargado tarda, y el plazo es de reloj.
+LIMITE=$(( $(date +%s) + 120 ))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+  [ "$(date +%s)" -ge "$LIMITE" ] && break
   sleep 0.1
 done
 QT_QPA_PLATFORM=xcb "$@"

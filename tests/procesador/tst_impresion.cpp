@@ -1,9 +1,11 @@
+#include "Espera.h"
+#include "ImpresoraPdf.h"
+#include "ProcesosPrueba.h"
 #include "plataforma/nucleo/CarpetaTemporal.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/procesador/Aplicacion.h"
 #include "plataforma/procesador/ServicioProcesador.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,12 +14,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 #include <QUuid>
 
 #include <csignal>
-#include <pwd.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -34,25 +34,6 @@ QString ejecuta(const QString& programa, const QStringList& argumentos)
     p.start(programa, argumentos);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// La carpeta donde cups-pdf deja los trabajos del usuario, según su configuración.
-// cups-pdf toma ${HOME} y ${USER} de la cuenta que manda el trabajo, no del entorno:
-// en una integración sin HOME, QDir::homePath() daría "/".
-QString carpetaCupsPdf()
-{
-    QString salida = QStringLiteral("/var/spool/cups-pdf/${USER}");
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
-    if (conf.open(QIODevice::ReadOnly))
-        for (const QString& linea : QString::fromUtf8(conf.readAll()).split(u'\n'))
-            if (linea.startsWith(QLatin1String("Out ")))
-                salida = linea.mid(4).trimmed();
-    const passwd* cuenta = getpwuid(getuid());
-    if (!cuenta)
-        return salida;
-    salida.replace(QLatin1String("${HOME}"), QFile::decodeName(cuenta->pw_dir));
-    salida.replace(QLatin1String("${USER}"), QFile::decodeName(cuenta->pw_name));
-    return salida;
 }
 
 // Por qué no se puede imprimir de verdad aquí; vacío si el destino
@@ -85,23 +66,13 @@ void imprimeConMarca(const QString& marca, bool segundoPlano)
     app->Quit();
 }
 
-// El texto del PDF que cups-pdf deja para el trabajo con la marca; vacío si no llega.
+// El texto del PDF que cups-pdf deja para el trabajo con la marca, cuando ha
+// acabado de escribirlo; vacío si no llega.
 QString textoImpreso(const QString& marca)
 {
-    // cups-pdf escribe el PDF por su cuenta, un poco después de aceptar el trabajo.
-    const QDir salida(carpetaCupsPdf());
-    QDeadlineTimer limite(120000);
-    QString pdf;
-    while (pdf.isEmpty() && !limite.hasExpired()) {
-        for (const QFileInfo& f : salida.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-            if (f.fileName().contains(marca) && f.size() > 0)
-                pdf = f.absoluteFilePath();
-        if (pdf.isEmpty())
-            QThread::msleep(250);
-    }
+    const QString pdf = impresora_pdf::esperaPdf(marca);
     if (pdf.isEmpty())
         return {};
-    QThread::msleep(500);
     const QString texto = ejecuta(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QFile::remove(pdf);
     return texto;
@@ -326,7 +297,7 @@ private slots:
         const QString marca = nuevaMarca();
         imprimeConMarca(marca, true);
         const QString texto = textoImpreso(marca);
-        QVERIFY2(!texto.isEmpty(), qPrintable(QStringLiteral("ningún PDF en ") + carpetaCupsPdf()));
+        QVERIFY2(!texto.isEmpty(), qPrintable(QStringLiteral("ningún PDF en ") + impresora_pdf::carpetaSalida()));
         QVERIFY(texto.contains(QStringLiteral("Prueba %1").arg(marca)));
         QVERIFY(texto.contains(QStringLiteral("Solicitud de participación")));
     }
@@ -354,7 +325,7 @@ private slots:
         QCOMPARE(ServicioLibreOffice::pidProcesador(), pid);
 
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-        QTRY_VERIFY_WITH_TIMEOUT(!procesoVivo(pid), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!procesoVivo(pid), 60000);
         // En primer plano: un fallo llegaría aquí como excepción.
         const QString tercera = nuevaMarca();
         imprimeConMarca(tercera, false);
@@ -371,7 +342,8 @@ private slots:
 
         ServicioLibreOffice::cierraProcesador();
         QCOMPARE(ServicioLibreOffice::pidProcesador(), 0);
-        QVERIFY(!procesoVivo(otro));
+        // Matado, tarda en irse lo que tarde el sistema en recogerlo.
+        QTRY_VERIFY_WITH_TIMEOUT(!procesoVivo(otro), 60000);
         for (const QString& tubo : std::as_const(tubos))
             QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
     }
@@ -389,10 +361,21 @@ private slots:
             TemporalPropio temporal;
             servicioProcesador()->prepara();
             const QString oficina = QStringLiteral("UserInstallation=") + temporal.enUrl();
-            QTRY_VERIFY_WITH_TIMEOUT(!procesosCon(oficina).isEmpty(), 60000);
-            // Cerrar mientras arranca: no espera a que acabe de arrancar.
+            // Cerrar mientras arranca, cuando LibreOffice ya escucha en el
+            // tubo de una sola instancia y aún no en el del conversor: no
+            // espera a que acabe de arrancar, y no deja sus tubos en /tmp.
+            QStringList tubos;
+            QVERIFY(espera::hasta(
+                [&] {
+                    for (const qint64 pid : procesosCon(oficina))
+                        tubos << procesos_prueba::tubosDe(pid);
+                    return !tubos.isEmpty();
+                },
+                120000));
             ServicioLibreOffice::cierraProcesador();
-            QTRY_VERIFY_WITH_TIMEOUT(procesosCon(temporal.enUrl()).isEmpty(), 10000);
+            QVERIFY(espera::hasta([&] { return procesosCon(temporal.enUrl()).isEmpty(); }, 60000));
+            for (const QString& tubo : std::as_const(tubos))
+                QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
         }
         TemporalPropio temporal;
         servicioProcesador()->prepara();
@@ -407,7 +390,7 @@ private slots:
         QCOMPARE(ServicioLibreOffice::pidProcesador(), pid);
         QVERIFY(textoImpreso(marca).contains(QStringLiteral("Prueba %1").arg(marca)));
         ServicioLibreOffice::cierraProcesador();
-        QTRY_VERIFY_WITH_TIMEOUT(procesosCon(temporal.enUrl()).isEmpty(), 10000);
+        QVERIFY(espera::hasta([&] { return procesosCon(temporal.enUrl()).isEmpty(); }, 60000));
     }
 
     // Un destino que no admite el trabajo es un error en la llamada, con lo

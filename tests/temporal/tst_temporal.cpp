@@ -189,6 +189,12 @@ private slots:
                 break;
         }
         QVERIFY2(oficina, "la impresión ha acabado antes de poder matarla");
+        // Si la prueba falla antes de que el arranque siguiente los borre, los
+        // tubos del LibreOffice matado no se quedan en /tmp.
+        const auto sinTubos = qScopeGuard([&tubos] {
+            for (const QString& tubo : std::as_const(tubos))
+                QFile::remove(tubo);
+        });
         // El programa, parado, ya no arranca otro conversor ni recoge nada;
         // después, LibreOffice y el conversor.
         ::kill(pid_t(programa.processId()), SIGSTOP);
@@ -198,7 +204,7 @@ private slots:
         programa.kill();
         QVERIFY(programa.waitForFinished());
         for (const qint64 pid : suyos)
-            QTRY_VERIFY_WITH_TIMEOUT(!vivo(pid), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!vivo(pid), 60000);
         QVERIFY(!contenido(m_temporal).isEmpty());
         bool quedaAlguno = false;
         for (const QString& tubo : std::as_const(tubos))

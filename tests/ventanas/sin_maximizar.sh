@@ -11,11 +11,18 @@ if [ -z "${DENTRO_DE_XVFB:-}" ]; then
 fi
 openbox >/dev/null 2>&1 &
 GESTOR=$!
-sleep 1
+# Plazos de reloj holgados: en un equipo cargado el gestor y el programa
+# tardan en estar, y cada vuelta con xprop cuesta lo suyo.
+LIMITE=$(( $(date +%s) + 120 ))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+  [ "$(date +%s)" -ge "$LIMITE" ] && break
+  sleep 0.1
+done
 "$ORMEDAL" >/dev/null 2>&1 &
 PROGRAMA=$!
 VENTANA=""
-for _ in $(seq 1 50); do
+LIMITE=$(( $(date +%s) + 120 ))
+while [ "$(date +%s)" -lt "$LIMITE" ]; do
   for w in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# //p' | tr -d ','); do
     if xprop -id "$w" WM_NAME | grep -q "Validación de usuario"; then VENTANA=$w; fi
   done
@@ -26,6 +33,12 @@ ESTADO=0
 if [ -z "$VENTANA" ]; then
   echo "no aparece la ventana de entrada"; ESTADO=1
 else
+  # Las acciones que da el gestor al tomar la ventana, y un momento para
+  # las que cambie después.
+  until xprop -id "$VENTANA" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q _NET_WM_ACTION_CLOSE; do
+    [ "$(date +%s)" -ge "$LIMITE" ] && break
+    sleep 0.1
+  done
   sleep 0.5
   ACCIONES=$(xprop -id "$VENTANA" _NET_WM_ALLOWED_ACTIONS)
   echo "$ACCIONES"

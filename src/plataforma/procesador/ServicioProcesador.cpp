@@ -388,8 +388,12 @@ void ConversorPermanente::bucle()
     }
     m_cambio.notify_all();
     cierra(ayudante);
-    if (!perfil.ruta.isEmpty())
+    if (!perfil.ruta.isEmpty()) {
+        // Cerrado a medio arranque, el conversor aún no sabía en qué tubos
+        // escuchaba su LibreOffice, y los habría dejado en /tmp.
+        borraTubosDe(perfil.ruta);
         QDir(perfil.ruta).removeRecursively();
+    }
 }
 
 void ConversorPermanente::atiende(std::unique_ptr<QProcess>& ayudante, const Perfil& perfil,
