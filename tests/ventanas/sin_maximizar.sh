@@ -1,23 +1,11 @@
 #!/bin/sh
 # La ventana de entrada, de tamaño fijo, no ofrece maximizar con un gestor de
-# ventanas de verdad (openbox, en un Xvfb propio). ORMEDAL: el ejecutable en
-# su carpeta de programa.
+# ventanas de verdad; se lanza con con_escritorio.sh. ORMEDAL: el ejecutable
+# en su carpeta de programa.
 set -u
 ORMEDAL=$1
-command -v openbox >/dev/null 2>&1 || { echo "sin openbox"; exit 77; }
-command -v xvfb-run >/dev/null 2>&1 || { echo "sin xvfb-run"; exit 77; }
-if [ -z "${DENTRO_DE_XVFB:-}" ]; then
-  DENTRO_DE_XVFB=1 exec xvfb-run -a -s "-screen 0 1366x768x24" "$0" "$@"
-fi
-openbox >/dev/null 2>&1 &
-GESTOR=$!
-# Plazos de reloj holgados: en un equipo cargado el gestor y el programa
-# tardan en estar, y cada vuelta con xprop cuesta lo suyo.
-LIMITE=$(( $(date +%s) + 120 ))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-  [ "$(date +%s)" -ge "$LIMITE" ] && break
-  sleep 0.1
-done
+# Plazos de reloj holgados: en un equipo cargado el programa tarda en estar,
+# y cada vuelta con xprop cuesta lo suyo.
 "$ORMEDAL" >/dev/null 2>&1 &
 PROGRAMA=$!
 VENTANA=""
@@ -48,5 +36,5 @@ else
     *) echo "el gestor no ha dado las acciones de la ventana"; ESTADO=1 ;;
   esac
 fi
-kill "$PROGRAMA" "$GESTOR" 2>/dev/null
+kill "$PROGRAMA" 2>/dev/null
 exit $ESTADO

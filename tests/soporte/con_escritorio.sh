@@ -1,7 +1,8 @@
 #!/bin/sh
-# Una prueba en un escritorio X11 de verdad (Xvfb con openbox), con lo que la
-# plataforma offscreen no tiene: la selección que se pega con el botón
-# central del ratón. El resto de la orden es la prueba y sus argumentos.
+# Una prueba en un escritorio X11 de verdad (Xvfb de 1366×768 con openbox),
+# con lo que la plataforma offscreen no tiene: un gestor de ventanas, la
+# selección que se pega con el botón central del ratón. La orden es la prueba
+# y sus argumentos; empieza cuando el gestor ya está en marcha.
 set -u
 command -v openbox >/dev/null 2>&1 || { echo "sin openbox"; exit 77; }
 command -v xvfb-run >/dev/null 2>&1 || { echo "sin xvfb-run"; exit 77; }
