@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,30 +112,6 @@ QString urlDelPerfil(qint64 pid)
         if (a.startsWith(prefijo))
             return a.mid(prefijo.size());
     return {};
-}
-
-// Las rutas de los tubos locales en los que escucha un proceso.
-QStringList tubosDe(qint64 pid)
-{
-    QSet<QString> inodos;
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
-        const QString destino = QFile::symLinkTarget(fds.filePath(fd));
-        const QString nombre = destino.section(u'/', -1);
-        if (nombre.startsWith(QStringLiteral("socket:[")))
-            inodos << nombre.mid(8).chopped(1);
-    }
-    QFile tabla(QStringLiteral("/proc/net/unix"));
-    if (!tabla.open(QIODevice::ReadOnly))
-        return {};
-    QStringList rutas;
-    for (const QByteArray& linea : tabla.readAll().split('\n')) {
-        const QList<QByteArray> campos = linea.simplified().split(' ');
-        if (campos.size() >= 8 && inodos.contains(QString::fromLatin1(campos[6])))
-            rutas << QFile::decodeName(campos[7]);
-    }
-    rutas.removeDuplicates();
-    return rutas;
 }
 
 // Procesos vivos arrancados con ese texto en sus argumentos.
@@ -318,7 +293,7 @@ private slots:
             QSKIP("Sin el puente UNO de Python (python3-uno): cada impresión arranca LibreOffice");
         QVERIFY(procesoVivo(pid));
         compruebaPerfilSembrado(pid);
-        QStringList tubos = tubosDe(pid);
+        QStringList tubos = procesos_prueba::tubosDe(pid);
         QVERIFY(!tubos.isEmpty());
         const QString segunda = nuevaMarca();
         imprimeConMarca(segunda, true);
@@ -333,7 +308,7 @@ private slots:
         QVERIFY(otro != 0 && otro != pid);
         QVERIFY(procesoVivo(otro));
         compruebaPerfilSembrado(otro);
-        const QStringList tubosOtro = tubosDe(otro);
+        const QStringList tubosOtro = procesos_prueba::tubosDe(otro);
         QVERIFY(!tubosOtro.isEmpty());
         tubos << tubosOtro;
 
