@@ -1,6 +1,7 @@
 #include "CargaSolicitud.h"
 
 #include "FormularioSolicitud.h"
+#include "MarcasPar.h"
 #include "ModSolicitudXML.h"
 #include "ModWord.h"
 #include "ParConocido.h"
@@ -138,7 +139,7 @@ void CargaSolicitud(const QString& fichero, const QString& carpeta, FormularioSo
         progreso.prgBar()->setRange(0, kPasosBarra);
         rellenaControles(formulario, *documento, progreso);
         using namespace ModCargaFicheros;
-        const QString xml = fichero.chopped(4) + QStringLiteral(".xml");
+        const QString xml = guardado::XmlDe(fichero);
         estadoXml = ModSolicitudXML::CargaSolicitudXML(carpeta, xml, rsResultasSolicitadas, rsVacantesSolicitadas,
                                                        rsCursos);
         progreso.prgBar()->setValue(kPasosBarra - 10);

@@ -60,7 +60,7 @@ bool ParConocido::ConfirmaSustituir(const QString& carpeta, const QString& nombr
     case Estado::Entero:
         return true;
     case Estado::XmlDanado: {
-        const QString xml = nombreDoc.left(nombreDoc.size() - 4) + QStringLiteral(".xml");
+        const QString xml = guardado::XmlDe(nombreDoc);
         return preguntaSiSustituye(
             QStringLiteral("El fichero con las listas de esta solicitud (%1) está dañado y no se ha podido leer: "
                            "las plazas, los cursos y los documentos se han recuperado vacíos.\n\n"

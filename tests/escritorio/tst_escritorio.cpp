@@ -8,7 +8,6 @@
 #include "Espera.h"
 #include "ProcesosPrueba.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -210,9 +209,7 @@ QStringList tst_escritorio::documentosAbiertos()
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     ejecuta(soffice, {QStringLiteral("--norestore"), QStringLiteral("macro:///Standard.Prueba.Vuelca(\"%1\")").arg(vuelco)},
             entorno(), 120);
-    QDeadlineTimer limite(120000);
-    while (!QFileInfo::exists(vuelco) && !limite.hasExpired())
-        QTest::qWait(100);
+    espera::hasta([&] { return QFileInfo::exists(vuelco); }, 120000);
     QFile f(vuelco);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return {QStringLiteral("sin vuelco")};

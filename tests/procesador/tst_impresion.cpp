@@ -77,52 +77,19 @@ QString textoImpreso(const QString& marca)
     return texto;
 }
 
-// Vivo: existe y no es un proceso acabado a la espera de su padre.
-bool procesoVivo(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray campos = stat.readAll();
-    const qsizetype fin = campos.lastIndexOf(')');
-    return fin >= 0 && campos.mid(fin + 2, 1) != "Z";
-}
-
 QString nuevaMarca()
 {
     return QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
-QStringList argumentosDe(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lista;
-    for (const QByteArray& a : f.readAll().split('\0'))
-        lista << QString::fromLocal8Bit(a);
-    return lista;
-}
-
 // La URL del perfil con el que se arrancó un LibreOffice; vacía si no se sabe.
 QString urlDelPerfil(qint64 pid)
 {
-    const QString prefijo = QStringLiteral("-env:UserInstallation=");
-    for (const QString& a : argumentosDe(pid))
+    const QByteArray prefijo = "-env:UserInstallation=";
+    for (const QByteArray& a : procesos_prueba::argumentosDe(pid).split('\0'))
         if (a.startsWith(prefijo))
-            return a.mid(prefijo.size());
+            return QString::fromLocal8Bit(a.mid(prefijo.size()));
     return {};
-}
-
-// Procesos vivos arrancados con ese texto en sus argumentos.
-QList<qint64> procesosCon(const QString& texto)
-{
-    QList<qint64> pids;
-    for (const QString& n : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs))
-        if (const qint64 pid = n.toLongLong(); pid > 0 && pid != QCoreApplication::applicationPid()
-                                                && procesoVivo(pid) && argumentosDe(pid).join(u' ').contains(texto))
-            pids << pid;
-    return pids;
 }
 
 // Una carpeta temporal propia (con un blanco y una eñe en la ruta) para lo
@@ -291,7 +258,7 @@ private slots:
         const qint64 pid = ServicioLibreOffice::pidProcesador();
         if (pid == 0)
             QSKIP("Sin el puente UNO de Python (python3-uno): cada impresión arranca LibreOffice");
-        QVERIFY(procesoVivo(pid));
+        QVERIFY(procesos_prueba::vivo(pid));
         compruebaPerfilSembrado(pid);
         QStringList tubos = procesos_prueba::tubosDe(pid);
         QVERIFY(!tubos.isEmpty());
@@ -300,13 +267,13 @@ private slots:
         QCOMPARE(ServicioLibreOffice::pidProcesador(), pid);
 
         ::kill(static_cast<pid_t>(pid), SIGKILL);
-        QTRY_VERIFY_WITH_TIMEOUT(!procesoVivo(pid), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!procesos_prueba::vivo(pid), 60000);
         // En primer plano: un fallo llegaría aquí como excepción.
         const QString tercera = nuevaMarca();
         imprimeConMarca(tercera, false);
         const qint64 otro = ServicioLibreOffice::pidProcesador();
         QVERIFY(otro != 0 && otro != pid);
-        QVERIFY(procesoVivo(otro));
+        QVERIFY(procesos_prueba::vivo(otro));
         compruebaPerfilSembrado(otro);
         const QStringList tubosOtro = procesos_prueba::tubosDe(otro);
         QVERIFY(!tubosOtro.isEmpty());
@@ -318,7 +285,7 @@ private slots:
         ServicioLibreOffice::cierraProcesador();
         QCOMPARE(ServicioLibreOffice::pidProcesador(), 0);
         // Matado, tarda en irse lo que tarde el sistema en recogerlo.
-        QTRY_VERIFY_WITH_TIMEOUT(!procesoVivo(otro), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!procesos_prueba::vivo(otro), 60000);
         for (const QString& tubo : std::as_const(tubos))
             QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
     }
@@ -342,13 +309,14 @@ private slots:
             QStringList tubos;
             QVERIFY(espera::hasta(
                 [&] {
-                    for (const qint64 pid : procesosCon(oficina))
+                    for (const qint64 pid : procesos_prueba::procesosCon(oficina.toLatin1()))
                         tubos << procesos_prueba::tubosDe(pid);
                     return !tubos.isEmpty();
                 },
                 120000));
             ServicioLibreOffice::cierraProcesador();
-            QVERIFY(espera::hasta([&] { return procesosCon(temporal.enUrl()).isEmpty(); }, 60000));
+            QVERIFY(espera::hasta(
+                [&] { return procesos_prueba::procesosCon(temporal.enUrl().toLatin1()).isEmpty(); }, 60000));
             for (const QString& tubo : std::as_const(tubos))
                 QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
         }
@@ -365,7 +333,8 @@ private slots:
         QCOMPARE(ServicioLibreOffice::pidProcesador(), pid);
         QVERIFY(textoImpreso(marca).contains(QStringLiteral("Prueba %1").arg(marca)));
         ServicioLibreOffice::cierraProcesador();
-        QVERIFY(espera::hasta([&] { return procesosCon(temporal.enUrl()).isEmpty(); }, 60000));
+        QVERIFY(espera::hasta(
+            [&] { return procesos_prueba::procesosCon(temporal.enUrl().toLatin1()).isEmpty(); }, 60000));
     }
 
     // Un destino que no admite el trabajo es un error en la llamada, con lo

@@ -109,14 +109,19 @@ QString urlDeFichero(const QString& ruta)
 }
 
 // Los perfiles de LibreOffice de la ejecución van en carpetas "perfil-XXXXXX"
-// de su carpeta temporal.
+// de su carpeta temporal. Vacío si no se puede crear (tampoco la carpeta de
+// la ejecución).
 QString nuevoPerfil()
 {
-    QTemporaryDir perfil(QDir(carpetaTemporalProcesador()).filePath(QStringLiteral("perfil-XXXXXX")));
-    if (!perfil.isValid())
+    try {
+        QTemporaryDir perfil(QDir(carpetaTemporalProcesador()).filePath(QStringLiteral("perfil-XXXXXX")));
+        if (!perfil.isValid())
+            return {};
+        perfil.setAutoRemove(false);
+        return perfil.path();
+    } catch (const ErrorPrograma&) {
         return {};
-    perfil.setAutoRemove(false);
-    return perfil.path();
+    }
 }
 
 // El nombre del tubo en que escucha el conversor, que sale del perfil (y
@@ -343,10 +348,7 @@ void ConversorPermanente::bucle()
 {
     std::unique_ptr<QProcess> ayudante;
     Perfil perfil;
-    try {
-        perfil.ruta = nuevoPerfil();
-    } catch (const ErrorPrograma&) {
-    }
+    perfil.ruta = nuevoPerfil();
     if (!perfil.ruta.isEmpty()) {
         siembraPerfil(perfil.ruta);
         perfil.url = urlDeFichero(perfil.ruta);
@@ -650,11 +652,7 @@ QString ServicioLibreOffice::convierteUnaVez(const QString& documento, const QSt
     static QString perfil;
     QMutexLocker bloqueo(&mutex);
     if (perfil.isEmpty() || !QFileInfo::exists(perfil)) {
-        try {
-            perfil = nuevoPerfil();
-        } catch (const ErrorPrograma&) {
-            perfil.clear();
-        }
+        perfil = nuevoPerfil();
         if (perfil.isEmpty())
             throw errorProcesador(Err::ErrorImpresion, QStringLiteral("No se puede crear el perfil de LibreOffice."));
     }
