@@ -401,15 +401,6 @@ private slots:
                 MsgBox(QStringLiteral("Datos no válidos"), Botones::Aceptar, Icono::Exclamacion);
             });
         }
-        if (dejaLaBarra == QLatin1String("mensaje")) {
-            QObject::connect(guardar, &QAction::triggered, &ventana, [] {
-                QTimer::singleShot(0, [] {
-                    if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                        caja->buttons().constFirst()->click();
-                });
-                MsgBox(QStringLiteral("Datos no válidos"), Botones::Aceptar, Icono::Exclamacion);
-            });
-        }
         ventana.show();
         QApplication::setActiveWindow(&ventana);
         QVERIFY(QTest::qWaitForWindowActive(&ventana));

@@ -5,6 +5,7 @@
 
 #include "ProgramaPrueba.h"
 
+#include "catalogues/Catalogos.h"
 #include "catalogues/ModCargaFicheros.h"
 #include "plataforma/formularios/DataCombo.h"
 #include "plataforma/procesador/Aplicacion.h"
@@ -90,6 +91,16 @@ inline void anadeDocumentos(int n)
         rs->SetValor(QStringLiteral("Centro"), QStringLiteral("Centro %1").arg(i));
         rs->Update();
     }
+}
+
+// Las cuatro listas de la solicitud, vacías, como las deja un formulario nuevo.
+inline void vaciaListas()
+{
+    using namespace ModCargaFicheros;
+    CreaRSPlazasSolicitud(rsVacantesSolicitadas);
+    CreaRSPlazasSolicitud(rsResultasSolicitadas);
+    CreaRSCursos(rsCursos);
+    CreaRSDocumentos(rsDocumentos);
 }
 
 // Un documento (el guardado o el impreso) abierto para leerlo.

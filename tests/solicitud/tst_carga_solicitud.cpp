@@ -75,15 +75,6 @@ QStringList vuelca(frmSolicitudes& f)
     return lineas;
 }
 
-void vaciaListas()
-{
-    using namespace ModCargaFicheros;
-    CreaRSPlazasSolicitud(rsVacantesSolicitadas);
-    CreaRSPlazasSolicitud(rsResultasSolicitadas);
-    CreaRSCursos(rsCursos);
-    CreaRSDocumentos(rsDocumentos);
-}
-
 // Una solicitud con todas las reglas de opciones en juego y textos con acentos.
 void rellenaTodo(frmSolicitudes& f)
 {

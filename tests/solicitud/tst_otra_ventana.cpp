@@ -99,15 +99,6 @@ QString otraVentanaGuarda(const ProgramaPrueba& programa, const QStringList& ant
     return otraVentana(programa, ordenes);
 }
 
-void vaciaListas()
-{
-    using namespace ModCargaFicheros;
-    CreaRSPlazasSolicitud(rsVacantesSolicitadas);
-    CreaRSPlazasSolicitud(rsResultasSolicitadas);
-    CreaRSCursos(rsCursos);
-    CreaRSDocumentos(rsDocumentos);
-}
-
 frmSolicitudes* recupera(ProgramaPrueba& programa)
 {
     vaciaListas();
