@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
@@ -90,6 +91,29 @@ struct Ventana {
         QTableView* lista = combo->Lista();
         return lista->visualRect(lista->model()->index(fila, 1)).center();
     }
+};
+
+// Lleva el foco a otro control en cuanto el vigilado lo pierde, como un
+// manejador de la pérdida de foco que lo pasa a otra caja. Vive con el vigilado.
+class PasaElFoco : public QObject {
+public:
+    PasaElFoco(QWidget& vigilado, QWidget& destino)
+        : QObject(&vigilado)
+        , m_destino(&destino)
+    {
+        vigilado.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusOut && m_destino)
+            m_destino->setFocus();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_destino;
 };
 
 } // namespace
@@ -362,7 +386,8 @@ private slots:
     }
 
     // Destruir el combo que tiene el foco (la ventana que se cierra) no es
-    // salir de él: ningún evento sale de un combo a medio destruir.
+    // salir de él: ningún evento sale de un combo a medio destruir, aunque al
+    // perder el foco su línea alguien lo lleve a otro control de la ventana.
     void destruirloConElFocoNoLanzaEventos()
     {
         auto rs = localidades();
@@ -370,7 +395,9 @@ private slots:
         QVERIFY(v.activa());
         QTest::keyClick(v.combo->Linea(), Qt::Key_F4);
         QVERIFY(v.combo->ListaAbierta());
+        new PasaElFoco(*v.combo->Linea(), *v.siguiente);
         delete v.combo;
+        QVERIFY(v.siguiente->hasFocus());
         QTest::qWait(0);
         QCOMPARE(v.eventos, QStringList());
     }

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <limits>
+#include <optional>
+
 using namespace plataforma;
 
 namespace {
@@ -49,6 +52,45 @@ QString visibles(Recordset& rs)
     QStringList nombres;
     for (int f = 0; f < rs.RecordCount(); ++f)
         nombres << rs.ValorEnFila(f, 0).toString();
+    return nombres.join(' ');
+}
+
+constexpr qint64 kMaximo = std::numeric_limits<qint64>::max();
+constexpr qint64 kMinimo = std::numeric_limits<qint64>::min();
+
+// Un campo entero con los extremos del rango de 64 bits, sus vecinos, el cero
+// y Null, en ese orden.
+const QList<std::pair<QString, std::optional<qint64>>> kExtremos{
+    {"min", kMinimo}, {"min+1", kMinimo + 1}, {"0", 0},
+    {"max-1", kMaximo - 1}, {"max", kMaximo}, {"nulo", std::nullopt},
+};
+
+RecordsetPtr extremos()
+{
+    auto rs = Recordset::Nuevo();
+    rs->AppendCampo("Nombre", TipoCampo::Texto, 5);
+    rs->AppendCampo("Num", TipoCampo::Entero);
+    rs->Open();
+    for (const auto& [nombre, valor] : kExtremos) {
+        rs->AddNew();
+        rs->SetValor(0, nombre);
+        rs->SetValor(1, valor ? QVariant::fromValue(*valor) : QVariant());
+        rs->Update();
+    }
+    return rs;
+}
+
+// Lo que va encontrando Find desde la primera fila hasta el final.
+QString encontradas(Recordset& rs, const QString& criterio)
+{
+    QStringList nombres;
+    rs.MoveFirst();
+    for (rs.Find(criterio); !rs.Eof(); rs.Find(criterio)) {
+        nombres << rs.Valor("Nombre").toString();
+        rs.MoveNext();
+        if (rs.Eof())
+            break;
+    }
     return nombres.join(' ');
 }
 
@@ -210,6 +252,73 @@ private slots:
         rs->SetFilter(rs->Filter() + " AND CodArea='12' ");
         QCOMPARE(rs->Filter(), QString("CodProvincia='05'  AND CodArea='12' "));
         QCOMPARE(visibles(*rs), QString("r0 r1"));
+    }
+
+    // Cerca de los extremos un double confunde un entero con sus vecinos: la
+    // comparación es exacta, y un número fuera del rango queda por encima o por
+    // debajo de todos. El índice de igualdad, el recorrido fila a fila, Find y
+    // PrimeraFilaCon dan lo mismo.
+    void enterosExactosEnLosExtremos_data()
+    {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<QString>("valor"); // para PrimeraFilaCon, solo con =
+        QTest::addColumn<QString>("esperadas");
+
+        // Cada número con su doble, para que el medio entre dos enteros sea exacto.
+        using Doble = __int128;
+        const Doble maximo = kMaximo, minimo = kMinimo;
+        const QList<std::pair<QString, Doble>> numeros{
+            {"9223372036854775807", 2 * maximo},
+            {"9223372036854775806", 2 * (maximo - 1)},
+            {"9223372036854775808", 2 * (maximo + 1)},
+            {"'9223372036854775807'", 2 * maximo},
+            {"9223372036854775806.5", 2 * maximo - 1},
+            {"-9223372036854775808", 2 * minimo},
+            {"-9223372036854775807", 2 * (minimo + 1)},
+            {"-9223372036854775809", 2 * (minimo - 1)},
+            {"-9223372036854775808,5", 2 * minimo - 1},
+            {"-99999999999999999999", 2 * (Doble(-99999999999999999) * 1000 - 999)},
+        };
+        const QList<std::pair<QString, bool (*)(Doble, Doble)>> operadores{
+            {"=", [](Doble a, Doble b) { return a == b; }},
+            {"<>", [](Doble a, Doble b) { return a != b; }},
+            {"<", [](Doble a, Doble b) { return a < b; }},
+            {">", [](Doble a, Doble b) { return a > b; }},
+            {"<=", [](Doble a, Doble b) { return a <= b; }},
+            {">=", [](Doble a, Doble b) { return a >= b; }},
+        };
+        for (const auto& [numero, doble] : numeros) {
+            for (const auto& [op, cumple] : operadores) {
+                QStringList esperadas;
+                for (const auto& [nombre, valor] : kExtremos)
+                    if (valor && cumple(2 * Doble(*valor), doble))
+                        esperadas << nombre;
+                const QString criterio = "Num" + op + numero;
+                QString valor = numero;
+                valor.remove('\'');
+                QTest::addRow("%s", qPrintable(criterio))
+                    << criterio << (op == "=" ? valor : QString()) << esperadas.join(' ');
+            }
+        }
+    }
+
+    void enterosExactosEnLosExtremos()
+    {
+        QFETCH(QString, criterio);
+        QFETCH(QString, valor);
+        QFETCH(QString, esperadas);
+        auto rs = extremos();
+        rs->SetFilter(criterio);
+        QCOMPARE(visibles(*rs), esperadas);
+        // Con un OR que el índice no resuelve, la misma comparación fila a fila.
+        rs->SetFilter("(" + criterio + ") OR Nombre LIKE '-'");
+        QCOMPARE(visibles(*rs), esperadas);
+        rs->SetFilter("");
+        QCOMPARE(encontradas(*rs, criterio), esperadas);
+        if (!valor.isEmpty()) {
+            const int fila = rs->PrimeraFilaCon(1, valor);
+            QCOMPARE(fila < 0 ? QString() : rs->ValorEnFila(fila, 0).toString(), esperadas);
+        }
     }
 
     void elIndiceSigueLosCambios()

@@ -4,7 +4,6 @@
 #include "plataforma/nucleo/ErrorPrograma.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace plataforma::detalle {
 
@@ -219,16 +218,10 @@ private:
             nodo.clave = claveTexto(nodo.texto);
             return;
         }
-        const auto numero = leeNumero(nodo.texto);
+        const auto numero = leeNumeroExacto(nodo.texto);
         if (!numero)
             throw ErrorPrograma(NumError::TiposNoCoinciden);
         nodo.numero = *numero;
-        nodo.esEntero = std::trunc(*numero) == *numero && std::abs(*numero) < 9.2e18;
-        if (nodo.esEntero) {
-            bool ok = false;
-            const qint64 exacto = nodo.texto.trimmed().toLongLong(&ok);
-            nodo.entero = ok ? exacto : static_cast<qint64>(*numero);
-        }
     }
 
     std::vector<Pieza> m_piezas;
@@ -274,10 +267,7 @@ bool comparaFila(const Nodo& n, const Datos& datos, int fila)
     const qint64 v = c.enteros[fila];
     if (n.op == Operador::Como)
         return n.patron.match(QString::number(v)).hasMatch();
-    if (n.esEntero)
-        return aplica(n.op, v < n.entero ? -1 : (v > n.entero ? 1 : 0));
-    const double d = static_cast<double>(v);
-    return aplica(n.op, d < n.numero ? -1 : (d > n.numero ? 1 : 0));
+    return aplica(n.op, n.numero.frente(v));
 }
 
 } // namespace
@@ -312,10 +302,10 @@ std::optional<std::vector<int>> candidatas(const Nodo& nodo, Datos& datos, bool&
     if (esIgualdadIndexable(nodo)) {
         exactas = true;
         const Columna& c = datos.campos[nodo.campo];
-        if (c.tipo == TipoCampo::Entero && !nodo.esEntero)
+        if (c.tipo == TipoCampo::Entero && !nodo.numero.esEntero())
             return std::vector<int>{};
         const QVariant valor = c.tipo == TipoCampo::Texto ? QVariant(nodo.texto)
-                                                          : QVariant::fromValue<qint64>(nodo.entero);
+                                                          : QVariant::fromValue<qint64>(nodo.numero.suelo);
         const std::vector<int>* filas = datos.filasIguales(nodo.campo, valor);
         return filas ? *filas : std::vector<int>{};
     }

@@ -19,7 +19,9 @@
 //   que está escrito: Codinstitucion=01 encuentra "01", no "1".
 // - Campo entero: el valor, con o sin comillas, se lee como número (coma o
 //   punto decimal): IdSolicitud='3' e IdSolicitud=3 encuentran el 3. Un valor
-//   que no es número es el error 13.
+//   que no es número es el error 13. La comparación es exacta en todo el rango
+//   de 64 bits, y un número que se sale de él queda por encima o por debajo de
+//   todos los enteros.
 // - LIKE: % o * valen por cualquier serie de caracteres, _ o ? por uno; sin
 //   distinguir mayúsculas ni blancos finales; un campo entero se compara por su
 //   texto decimal.
@@ -45,9 +47,7 @@ struct Nodo {
     Operador op = Operador::Igual;
     QString texto;             // valor tal como se escribió, sin comillas
     QString clave;             // claveTexto(texto), para = y <> en texto
-    bool esEntero = false;     // campo entero: el valor es un número entero
-    qint64 entero = 0;
-    double numero = 0;         // campo entero: el valor como número
+    NumeroExacto numero;       // campo entero: el valor como número
     QRegularExpression patron; // LIKE
 };
 

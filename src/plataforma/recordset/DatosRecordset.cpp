@@ -33,32 +33,108 @@ QString claveTexto(const QString& texto)
     return plegado ? recortado : recortado.toCaseFolded();
 }
 
+namespace {
+
+// Las partes de un número escrito: signo, cifras ASCII y a lo sumo una coma o
+// un punto decimal, con alguna cifra en una de las dos partes.
+struct NumeroEscrito {
+    bool negativo = false;
+    QStringView entera;
+    QStringView decimal;
+};
+
+std::optional<NumeroEscrito> troceaNumero(QStringView s)
+{
+    NumeroEscrito n;
+    s = s.trimmed();
+    if (!s.isEmpty() && (s.front() == u'+' || s.front() == u'-')) {
+        n.negativo = s.front() == u'-';
+        s = s.mid(1);
+    }
+    qsizetype separador = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c == u',' || c == u'.') {
+            if (separador >= 0)
+                return std::nullopt;
+            separador = i;
+        } else if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+    }
+    n.entera = separador < 0 ? s : s.first(separador);
+    n.decimal = separador < 0 ? QStringView() : s.mid(separador + 1);
+    if (n.entera.isEmpty() && n.decimal.isEmpty())
+        return std::nullopt;
+    return n;
+}
+
+} // namespace
+
 std::optional<double> leeNumero(const QString& texto)
 {
-    const QString s = texto.trimmed();
-    qsizetype i = 0;
-    if (i < s.size() && (s.at(i) == QLatin1Char('+') || s.at(i) == QLatin1Char('-')))
-        ++i;
-    int digitos = 0;
-    int separadores = 0;
-    for (; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c.isDigit() && c.unicode() < 0x80)
-            ++digitos;
-        else if (c == QLatin1Char(',') || c == QLatin1Char('.'))
-            ++separadores;
-        else
-            return std::nullopt;
-    }
-    if (digitos == 0 || separadores > 1)
+    const auto n = troceaNumero(texto);
+    if (!n)
         return std::nullopt;
-    QString normal = s;
-    normal.replace(QLatin1Char(','), QLatin1Char('.'));
+    QString normal = n->negativo ? QStringLiteral("-") : QString();
+    normal += n->entera;
+    if (!n->decimal.isEmpty()) {
+        normal += QLatin1Char('.');
+        normal += n->decimal;
+    }
     bool ok = false;
     const double d = normal.toDouble(&ok);
     if (!ok)
         return std::nullopt;
     return d;
+}
+
+std::optional<NumeroExacto> leeNumeroExacto(const QString& texto)
+{
+    const auto n = troceaNumero(texto);
+    if (!n)
+        return std::nullopt;
+    // La magnitud de la parte entera mientras no pase de 2^63; más allá no
+    // cabe con ningún signo.
+    constexpr quint64 kTope = quint64(1) << 63;
+    quint64 magnitud = 0;
+    bool pasa = false;
+    for (const QChar c : n->entera) {
+        const unsigned cifra = c.unicode() - u'0';
+        pasa = magnitud > (kTope - cifra) / 10;
+        if (pasa)
+            break;
+        magnitud = magnitud * 10 + cifra;
+    }
+    NumeroExacto r;
+    r.decimales = std::any_of(n->decimal.begin(), n->decimal.end(), [](QChar c) { return c != u'0'; });
+    if (!n->negativo) {
+        if (pasa || magnitud >= kTope)
+            r.rango = NumeroExacto::Rango::Encima;
+        else
+            r.suelo = static_cast<qint64>(magnitud);
+        return r;
+    }
+    // -m,d tiene por suelo -m-1; -2^63 solo cabe sin decimales.
+    if (pasa || (magnitud == kTope && r.decimales))
+        r.rango = NumeroExacto::Rango::Debajo;
+    else if (magnitud == kTope)
+        r.suelo = std::numeric_limits<qint64>::min();
+    else
+        r.suelo = -static_cast<qint64>(magnitud) - (r.decimales ? 1 : 0);
+    return r;
+}
+
+int NumeroExacto::frente(qint64 v) const
+{
+    switch (rango) {
+    case Rango::Encima: return -1;
+    case Rango::Debajo: return 1;
+    case Rango::Dentro: break;
+    }
+    if (v != suelo)
+        return v < suelo ? -1 : 1;
+    return decimales ? -1 : 0;
 }
 
 static qint64 redondeaPar(double d)
@@ -153,10 +229,10 @@ const std::vector<int>* Datos::filasIguales(int campo, const QVariant& valor)
     if (valor.typeId() == QMetaType::LongLong || valor.typeId() == QMetaType::Int) {
         n = valor.toLongLong();
     } else {
-        const auto d = leeNumero(valor.toString());
-        if (!d || std::trunc(*d) != *d || std::abs(*d) >= 9.2e18)
+        const auto exacto = leeNumeroExacto(valor.toString());
+        if (!exacto || !exacto->esEntero())
             return nullptr;
-        n = static_cast<qint64>(*d);
+        n = exacto->suelo;
     }
     const auto it = ind.porEntero.constFind(n);
     return it == ind.porEntero.constEnd() ? nullptr : &*it;

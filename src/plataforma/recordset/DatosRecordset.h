@@ -52,6 +52,21 @@ qint64 aEntero(const QVariant& valor);
 // Lectura numérica de un texto (coma o punto decimal); nullopt si no lo es.
 std::optional<double> leeNumero(const QString& texto);
 
+// Un número escrito como lo admite leeNumero, leído sin pasar por double para
+// compararlo con exactitud con los enteros de 64 bits: cerca de los extremos
+// un double no distingue un entero de sus vecinos.
+struct NumeroExacto {
+    enum class Rango { Dentro, Encima, Debajo }; // de los enteros de 64 bits
+    Rango rango = Rango::Dentro;
+    qint64 suelo = 0;          // Dentro: el mayor entero que no pasa del número
+    bool decimales = false;    // Dentro: el número pasa de su suelo
+
+    bool esEntero() const { return rango == Rango::Dentro && !decimales; }
+    // Signo de (v - número): -1, 0 o 1.
+    int frente(qint64 v) const;
+};
+std::optional<NumeroExacto> leeNumeroExacto(const QString& texto);
+
 struct Datos {
     std::vector<Columna> campos;
     QHash<QString, int> porNombre;         // nombre tal como se declaró
