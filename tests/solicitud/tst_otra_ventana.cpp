@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 using namespace plataforma;
@@ -237,6 +238,54 @@ private slots:
         guarda(*f);
         QVERIFY2(mientras.contains(QStringLiteral("se está guardando desde otra ventana")), qPrintable(mientras));
         QCOMPARE(nombreGuardado(programa), DeEsta);
+    }
+
+    // Donde no se puede bloquear (una carpeta de red sin servicio de
+    // bloqueos), la otra sí guarda mientras esta pregunta; el sí de esta no
+    // sustituye sin más lo que la otra acaba de guardar: se pregunta otra vez.
+    void sinBloqueoLaOtraGuardaMientrasEstaPregunta_data()
+    {
+        QTest::addColumn<bool>("sustituye");
+        QTest::newRow("no") << false;
+        QTest::newRow("sí") << true;
+    }
+
+    void sinBloqueoLaOtraGuardaMientrasEstaPregunta()
+    {
+        QFETCH(bool, sustituye);
+        qputenv("ORMEDAL_PRUEBA_SIN_BLOQUEO", "ENOLCK"); // también para la otra
+        const auto repone = qScopeGuard([] { qunsetenv("ORMEDAL_PRUEBA_SIN_BLOQUEO"); });
+        ProgramaPrueba programa;
+        registraUsuario(programa, Dni);
+        QPointer<frmSolicitudes> f = nueva(programa);
+        {
+            GuionMensajes guion;
+            guarda(*f);
+        }
+        f->datos.txtNombre->setText(DeEsta);
+        QString salida = otraVentanaGuarda(programa);
+        QVERIFY2(salida.endsWith(QLatin1String("FIN\n")), qPrintable(salida));
+
+        QString mientras;
+        Par suyo;
+        GuionMensajes guion;
+        guion.espera(pregunta(PreguntaOtraVentana, Respuesta::Si, [&] {
+            mientras = otraVentanaGuarda(programa, {QStringLiteral("ESCRIBE txtApellido1 Otra vez")});
+            suyo = parGuardado(programa);
+        }));
+        guion.espera(pregunta(PreguntaOtraVentana, sustituye ? Respuesta::Si : Respuesta::No));
+        guarda(*f);
+        QVERIFY2(mientras.endsWith(QLatin1String("FIN\n")) && !mientras.contains(QStringLiteral("otra ventana")),
+                 qPrintable(mientras));
+        QCOMPARE(guion.pendientes(), 0);
+        if (!sustituye) {
+            QVERIFY(parGuardado(programa) == suyo);
+            QCOMPARE(Lectura(programa.solicitudes() + Doc).campo(QStringLiteral("PRIMERAPELLIDO")),
+                     QStringLiteral("Otra vez"));
+        } else {
+            QCOMPARE(nombreGuardado(programa), DeEsta);
+        }
+        QCOMPARE(entradas(programa), QStringList({Doc, Xml}));
     }
 
     // Una solicitud que esta ventana no pudo recuperar entera y que la otra
