@@ -4,6 +4,8 @@
 #include "documents/ParSolicitud.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 
+#include "ProcesosPrueba.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -122,15 +124,9 @@ struct OtroProceso {
     {
         QElapsedTimer reloj;
         reloj.start();
-        const QString estado = QStringLiteral("/proc/%1/stat").arg(proceso.processId());
         while (reloj.elapsed() < 20000) {
-            QFile f(estado);
-            if (f.open(QIODevice::ReadOnly)) {
-                const QByteArray linea = f.readAll();
-                const qsizetype fin = linea.lastIndexOf(')');
-                if (fin > 0 && linea.mid(fin + 2, 1) == "T")
-                    return true;
-            }
+            if (procesos_prueba::detenido(proceso.processId()))
+                return true;
             QTest::qWait(10);
         }
         return false;

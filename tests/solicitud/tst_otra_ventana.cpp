@@ -5,13 +5,18 @@
 #include "GuionMensajes.h"
 #include "SolicitudPrueba.h"
 
+#include "ProcesosPrueba.h"
+
 #include "documents/ModWord.h"
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <csignal>
 
 using namespace plataforma;
 using namespace solicitud_prueba;
@@ -67,8 +72,10 @@ QString nombreGuardado(const ProgramaPrueba& programa)
 
 // La otra ventana: el programa en otro proceso, que sigue el guion dado
 // (órdenes de guion-solicitud, una por línea) y acaba. Devuelve lo que
-// escribió; con un estado distinto de 0 la prueba falla.
-QString otraVentana(const ProgramaPrueba& programa, const QStringList& ordenes)
+// escribió; con un estado distinto de 0 la prueba falla. Con paraEn, se
+// detiene en ese paso de su guardado; mientras, corre detenida, y sigue.
+QString otraVentana(const ProgramaPrueba& programa, const QStringList& ordenes, const QByteArray& paraEn = {},
+                    const std::function<void()>& detenida = {})
 {
     const QString guion = programa.carpeta() + QStringLiteral("/otra.guion");
     QFile f(guion);
@@ -77,7 +84,21 @@ QString otraVentana(const ProgramaPrueba& programa, const QStringList& ordenes)
     f.write((ordenes.join(u'\n') + u'\n').toUtf8());
     f.close();
     QProcess proceso;
+    if (!paraEn.isEmpty()) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("ORMEDAL_PRUEBA_PARA_EN"), QString::fromLatin1(paraEn));
+        proceso.setProcessEnvironment(entorno);
+    }
     proceso.start(QStringLiteral(GUION_SOLICITUD), {programa.carpeta(), guion});
+    if (!paraEn.isEmpty()) {
+        const QDeadlineTimer limite(60000);
+        while (!procesos_prueba::detenido(proceso.processId()))
+            if (proceso.waitForFinished(10) || limite.hasExpired())
+                return QStringLiteral("<no se detuvo en %1>\n").arg(QString::fromLatin1(paraEn))
+                       + QString::fromUtf8(proceso.readAllStandardOutput());
+        detenida();
+        ::kill(pid_t(proceso.processId()), SIGCONT);
+    }
     proceso.waitForFinished(-1);
     const QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
     if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0)
@@ -88,7 +109,8 @@ QString otraVentana(const ProgramaPrueba& programa, const QStringList& ordenes)
 
 // La otra ventana abre la solicitud guardada (o una nueva con su Cuerpo, si
 // no hay ninguna), cambia el nombre y la guarda.
-QString otraVentanaGuarda(const ProgramaPrueba& programa, const QStringList& antesDeGuardar = {})
+QString otraVentanaGuarda(const ProgramaPrueba& programa, const QStringList& antesDeGuardar = {},
+                          const QByteArray& paraEn = {}, const std::function<void()>& detenida = {})
 {
     QStringList ordenes{QStringLiteral("USUARIO %1 registrado").arg(Dni)};
     if (QFile::exists(programa.solicitudes() + Doc))
@@ -97,7 +119,7 @@ QString otraVentanaGuarda(const ProgramaPrueba& programa, const QStringList& ant
         ordenes << QStringLiteral("ABRIR") << QStringLiteral("ELIGE cboCuerpo ") + Cuerpo;
     ordenes << QStringLiteral("ESCRIBE txtNombre Desde la otra") << antesDeGuardar << QStringLiteral("MENU 2000")
             << QStringLiteral("RESPONDE No") << QStringLiteral("CIERRA");
-    return otraVentana(programa, ordenes);
+    return otraVentana(programa, ordenes, paraEn, detenida);
 }
 
 frmSolicitudes* recupera(ProgramaPrueba& programa)
@@ -285,6 +307,29 @@ private slots:
         } else {
             QCOMPARE(nombreGuardado(programa), DeEsta);
         }
+        QCOMPARE(entradas(programa), QStringList({Doc, Xml}));
+    }
+
+    // Sin bloqueo, la otra se detiene con su par nuevo listo y esta guarda
+    // entretanto: la otra ya no sustituye el par y dice lo que dice el
+    // programa cuando otra ventana guarda a la vez, no un error del sistema.
+    void sinBloqueoLaQuePierdeLoDice()
+    {
+        qputenv("ORMEDAL_PRUEBA_SIN_BLOQUEO", "ENOLCK");
+        const auto repone = qScopeGuard([] { qunsetenv("ORMEDAL_PRUEBA_SIN_BLOQUEO"); });
+        ProgramaPrueba programa;
+        registraUsuario(programa, Dni);
+        QPointer<frmSolicitudes> f = nueva(programa);
+        GuionMensajes guion; // ni una pregunta en esta
+        guarda(*f);
+        f->datos.txtNombre->setText(DeEsta);
+
+        const QString salida = otraVentanaGuarda(programa, {}, "marca", [&] { guarda(*f); });
+        QVERIFY2(salida.endsWith(QLatin1String("FIN\n"))
+                     && salida.contains(QStringLiteral("La solicitud se está guardando desde otra ventana. No se ha "
+                                                       "guardado; vuelva a intentarlo dentro de unos momentos.")),
+                 qPrintable(salida));
+        QCOMPARE(nombreGuardado(programa), DeEsta);
         QCOMPARE(entradas(programa), QStringList({Doc, Xml}));
     }
 
