@@ -78,8 +78,10 @@ public:
 
     // Termina o descarta lo que dejaron los guardados que no acabaron. No
     // hace nada si otra ventana está guardando ahora; sin bloqueo posible,
-    // solo toca lo de procesos que consta que han muerto. Ningún fallo sale
-    // de aquí, y sin carpetas ocultas no cuesta más que leer la carpeta.
+    // solo toca lo de procesos que consta que han muerto y lo que no es de
+    // ningún guardado vivo (carpetas a medio crear o a medio borrar). Ningún
+    // fallo sale de aquí, y sin carpetas ocultas no cuesta más que leer la
+    // carpeta.
     static void Recupera(const QString& carpeta);
 
     // La huella del par nombreDoc de la carpeta tal como está ahora.
