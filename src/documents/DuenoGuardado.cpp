@@ -79,7 +79,10 @@ Vida VidaDelDueno(const QString& ruta)
 {
     const auto datos = LeeCorto(ruta);
     if (!datos)
-        return Vida::Desconocida;
+        return IdentidadDe(ruta).tipo == Identidad::Ausente ? Vida::SinDueno : Vida::Desconocida;
+    // Cinco líneas, cada una con su salto: menos es un registro a medio escribir.
+    if (datos->count('\n') < 5)
+        return Vida::SinDueno;
     const QList<QByteArray> lineas = datos->split('\n');
     if (lineas.size() != 6)
         return Vida::Desconocida;

@@ -14,8 +14,9 @@ QByteArray TextoDeEsteProceso();
 
 enum class Vida {
     Vivo,
-    Propio, // este mismo proceso
-    Muerto, // de esta máquina, y de un arranque anterior o un proceso que ya no existe
+    Propio,   // este mismo proceso
+    Muerto,   // de esta máquina, y de un arranque anterior o un proceso que ya no existe
+    SinDueno, // no hay registro, o está cortado: su proceso murió antes de acabar de escribirlo
     Desconocida
 };
 

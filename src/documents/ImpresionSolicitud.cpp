@@ -288,12 +288,23 @@ void ImpresionSolicitud::guardaPar()
     });
     guardando([this] { documento().Save(); });
     // Con la carpeta bloqueada, el par guardado no cambia hasta sustituirlo.
+    // Sin bloqueo, si otra ventana lo ha guardado mientras se preguntaba, se
+    // pregunta otra vez por lo que hay ahora.
     ParConocido& conocido = ParConocido::De(m_formulario.Ventana());
-    HuellaPar guardado;
-    guardando([&] { guardado = m_par.HuellaGuardada(); });
-    if (!conocido.ConfirmaSustituir(m_carpeta, m_nombre, guardado))
-        throw FalloGuardado{{}, false, true};
-    guardando([this] { m_par.Confirma(); });
+    for (bool cambiado = true; cambiado;) {
+        HuellaPar guardado;
+        guardando([&] { guardado = m_par.HuellaGuardada(); });
+        if (!conocido.ConfirmaSustituir(m_carpeta, m_nombre, guardado))
+            throw FalloGuardado{{}, false, true};
+        cambiado = false;
+        guardando([&] {
+            try {
+                m_par.Confirma();
+            } catch (const ParSolicitud::Cambiado&) {
+                cambiado = true;
+            }
+        });
+    }
     conocido.Escrito(m_carpeta, m_nombre, m_par.HuellaPuesta());
 }
 

@@ -254,6 +254,10 @@ EstadoXml CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero
         if (lista.isNull())
             throw ErrorPrograma(NumError::ObjetoNoEstablecido,
                                 QStringLiteral("Falta la lista de %1 en %2.").arg(nombres[qsizetype(i)], strFichero));
+        // Se lee la primera: las demás se perderían en el guardado siguiente.
+        if (doc.selectNodes(QStringLiteral("//") + nombres[qsizetype(i)]).length() > 1)
+            throw ErrorPrograma(NumError::ArgumentoNoValido, QStringLiteral("La lista de %1 está más de una vez en %2.")
+                                                                 .arg(nombres[qsizetype(i)], strFichero));
         const int cuantos = hijos(lista);
         if (cuantos > kMaximoLista)
             throw ErrorPrograma(NumError::Desbordamiento,

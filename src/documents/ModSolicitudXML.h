@@ -39,8 +39,9 @@ enum class EstadoXml {
 
 // Lee carpeta & fichero y añade sus filas a las listas (ojo al orden: resultas
 // antes que vacantes). Un fichero que falta o no se puede leer no añade nada,
-// y lo dice lo que devuelve; una lista que falta, un registro incompleto o
-// una lista de más de 32767 elementos es un error que pasa al llamador.
+// y lo dice lo que devuelve; una lista que falta o que está más de una vez,
+// un registro incompleto o una lista de más de 32767 elementos es un error
+// que pasa al llamador.
 // Los documentos van a ModCargaFicheros::rsDocumentos.
 EstadoXml CargaSolicitudXML(const QString& strCarpeta, const QString& strFichero,
                        RecordsetPtr& rsResultas, RecordsetPtr& rsVacantes, RecordsetPtr& rsCursosSol);

@@ -7,15 +7,16 @@
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "plataforma/nucleo/EscribeFichero.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -35,7 +36,18 @@ const QString Deshacer = QStringLiteral("deshacer");    // ponerlo falló a medi
 const QString Anterior = QStringLiteral("anterior.xml"); // el XML de antes, para volver a él
 const QString Proceso = QStringLiteral("proceso");      // quién guarda, para saber si sigue vivo
 
-const QString PrefijoCarpeta = QStringLiteral(".guardando-");
+// La carpeta oculta de un guardado, según cómo va: ".preparando-" mientras se
+// apunta su dueño, ".guardando-" con el dueño apuntado, y ".borrando-" cuando
+// ya no le hace falta a nadie. El resto del nombre no cambia.
+const QString Preparando = QStringLiteral(".preparando-");
+const QString Guardando = QStringLiteral(".guardando-");
+const QString Borrando = QStringLiteral(".borrando-");
+
+// Sin bloqueo, una carpeta ".guardando-" sin dueño solo la dejan versiones
+// anteriores del programa, que lo apuntaban justo después de crearla y lo
+// borraban a veces antes que el resto. Un guardado vivo no pasa tanto tiempo
+// sin su dueño: quieta más que esto, ya no es de nadie.
+constexpr qint64 QuietaSinDueno = 3600; // segundos
 
 // Lo que espera una ventana a que otra acabe de guardar antes de avisar.
 constexpr std::chrono::milliseconds EsperaBloqueo{2000};
@@ -149,6 +161,7 @@ struct FalloPar {
     QString ruta;
     int error;
     Resto resto;
+    bool otroGuardado = false; // otro ha sustituido el par guardado que encontró la marca
 };
 
 // Pone el par nuevo de la carpeta oculta en su sitio, el XML y después el
@@ -177,9 +190,11 @@ std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, con
         // de este guardado (otro guardó después), la carpeta sobra; con el
         // nuevo junto a un documento ajeno, no se explica y no se toca.
         const QString ruta = carpeta + (xmlListo ? marca.doc : marca.xml);
+        const bool otro = !(xmlPuesto || xmlAhora == marca.xmlAntes)
+                          || !(docAhora == marca.docAntes || docAhora == marca.docNuevo);
         if (xmlPuesto && docAhora == marca.docAntes)
-            return FalloPar{ruta, EBUSY, deshaz(nueva, carpeta, marca)};
-        return FalloPar{ruta, EBUSY, xmlPuesto ? Resto::Inexplicable : Resto::Nada};
+            return FalloPar{ruta, EBUSY, deshaz(nueva, carpeta, marca), otro};
+        return FalloPar{ruta, EBUSY, xmlPuesto ? Resto::Inexplicable : Resto::Nada, otro};
     }
     if (!xmlPuesto) {
         if (!renombra(nueva + marca.xml, carpeta + marca.xml)) {
@@ -197,13 +212,111 @@ std::optional<FalloPar> ponPar(const QString& nueva, const QString& carpeta, con
     return std::nullopt;
 }
 
-// --- Recuperación ---------------------------------------------------------
+// --- Carpetas ocultas ----------------------------------------------------
 
 QFileInfoList carpetasOcultas(const QString& carpeta)
 {
-    return QDir(carpeta).entryInfoList({PrefijoCarpeta + u'*'},
+    return QDir(carpeta).entryInfoList({Preparando + u'*', Guardando + u'*', Borrando + u'*'},
                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
 }
+
+// La misma carpeta con otro prefijo.
+QString conPrefijo(const QString& oculta, const QString& prefijo)
+{
+    const QFileInfo info(oculta);
+    const QString nombre = info.fileName();
+    return info.path() + u'/' + prefijo + nombre.mid(nombre.indexOf(u'-', 1) + 1);
+}
+
+// Primero deja de ser la carpeta de un guardado, de una vez: si el proceso
+// muere mientras la borra, el arranque siguiente sabe que lo que quede sobra.
+void descarta(const QString& oculta)
+{
+    const QString borrando = conPrefijo(oculta, Borrando);
+    if (renombra(oculta, borrando)) {
+        pasoDePrueba("borrando");
+        QDir(borrando).removeRecursively();
+    } else {
+        QDir(oculta).removeRecursively();
+    }
+}
+
+// El registro de quién guarda, entero en el disco antes de que nadie lo lea.
+std::optional<Identidad> apuntaDueno(const QString& ruta)
+{
+    const int fd = ::open(local(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::nullopt;
+    const QByteArray texto = TextoDeEsteProceso();
+    qsizetype hecho = 0;
+    while (hecho < texto.size()) {
+        const ssize_t n = ::write(fd, texto.constData() + hecho, size_t(texto.size() - hecho));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        hecho += n;
+    }
+    const bool bien = hecho == texto.size() && ::fsync(fd) == 0;
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    if (!bien)
+        return std::nullopt;
+    return IdentidadDe(ruta);
+}
+
+// Crea la carpeta ".guardando-" de un guardado con su dueño ya dentro; sin
+// la "/" final. Sin bloqueo, el arranque de otra ventana puede borrar la
+// ".preparando-" antes de que se apunte el dueño: se empieza otra.
+QString creaCarpetaNueva(const QString& carpeta)
+{
+    int error = EIO;
+    for (int intento = 0; intento < 5; ++intento) {
+        QByteArray plantilla = local(carpeta + Preparando + QStringLiteral("XXXXXX"));
+        if (!::mkdtemp(plantilla.data())) {
+            const int numero = QFileInfo(carpeta).isDir() ? NumError::PermisoDenegado : NumError::RutaNoEncontrada;
+            throw ErrorPrograma(numero, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(carpeta),
+                                                                    plataforma::descripcionError(numero)));
+        }
+        const QString preparando = QFile::decodeName(plantilla);
+        pasoDePrueba("dueno");
+        const auto dueno = apuntaDueno(preparando + u'/' + Proceso);
+        error = errno;
+        if (!dueno) {
+            QDir(preparando).removeRecursively();
+            if (error == ENOENT)
+                continue;
+            falla(carpeta, error);
+        }
+        const QString nueva = conPrefijo(preparando, Guardando);
+        if (!renombra(preparando, nueva)) {
+            error = errno;
+            QDir(preparando).removeRecursively();
+            continue;
+        }
+        if (IdentidadDe(nueva + u'/' + Proceso) == *dueno)
+            return nueva;
+        descarta(nueva);
+    }
+    falla(carpeta, error);
+}
+
+// La última vez que cambió la carpeta o algo de dentro, en segundos.
+qint64 ultimoCambio(const QString& oculta)
+{
+    const auto cambio = [](const QString& ruta) -> qint64 {
+        struct stat e {};
+        return ::lstat(local(ruta).constData(), &e) == 0 ? qint64(e.st_mtim.tv_sec) : 0;
+    };
+    qint64 ultimo = cambio(oculta);
+    for (const QString& nombre :
+         QDir(oculta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        ultimo = qMax(ultimo, cambio(oculta + u'/' + nombre));
+    return ultimo;
+}
+
+// --- Recuperación ---------------------------------------------------------
 
 // La única copia de un XML anterior: su nombre guardado ya es de otro fichero.
 bool guardaUnaCopiaUnica(const QString& nueva)
@@ -236,19 +349,34 @@ bool recuperaCarpeta(const QString& nueva, const QString& carpeta)
 // Con la carpeta de las solicitudes bloqueada, ninguna carpeta oculta es de
 // un guardado en curso, salvo de otro proceso que no pudo bloquear y aún
 // vive (los de este mismo esperan al bloqueo). Sin bloqueo, solo se tocan las
-// de procesos que constan muertos.
+// de procesos que constan muertos, las que su dueño dejó sin acabar de
+// crear, y las ".guardando-" sin dueño que llevan quietas más de lo que un
+// guardado vivo estaría sin él. Las ".borrando-" ya no le sirven a nadie.
 void recuperaDentro(const QString& carpeta, bool bloqueada)
 {
+    const qint64 ahora = QDateTime::currentSecsSinceEpoch();
     for (const QFileInfo& oculta : carpetasOcultas(carpeta)) {
-        const QString nueva = oculta.absoluteFilePath() + u'/';
-        const Vida vida = VidaDelDueno(nueva + Proceso);
-        if (bloqueada ? vida == Vida::Vivo : vida != Vida::Muerto)
+        const QString ruta = oculta.absoluteFilePath();
+        const QString nombre = oculta.fileName();
+        if (nombre.startsWith(Borrando)) {
+            QDir(ruta).removeRecursively();
             continue;
-        if (recuperaCarpeta(nueva, carpeta))
-            QDir(nueva).removeRecursively();
+        }
+        const QString nueva = ruta + u'/';
+        const bool preparando = nombre.startsWith(Preparando);
+        const Vida vida = VidaDelDueno(nueva + Proceso);
+        bool seToca = vida == Vida::Muerto;
+        if (bloqueada)
+            seToca = vida != Vida::Vivo;
+        else if (vida == Vida::SinDueno)
+            seToca = preparando || ahora - ultimoCambio(ruta) > QuietaSinDueno;
+        if (!seToca)
+            continue;
+        // Una ".preparando-" no llega a tener nada del par.
+        if (preparando ? !guardaUnaCopiaUnica(nueva) : recuperaCarpeta(nueva, carpeta))
+            descarta(ruta);
     }
 }
-
 } // namespace
 
 ParSolicitud::ParSolicitud(const QString& carpeta, const QString& nombreDoc)
@@ -265,7 +393,11 @@ ParSolicitud::~ParSolicitud()
 
 void ParSolicitud::Suelta()
 {
-    m_nueva.reset();
+    if (!m_nueva.isEmpty() && !m_quedaNueva)
+        descarta(m_nueva);
+    m_nueva.clear();
+    m_quedaNueva = false;
+    m_aprobada.reset();
     if (m_bloqueo >= 0)
         ::close(m_bloqueo);
     m_bloqueo = -1;
@@ -274,8 +406,8 @@ void ParSolicitud::Suelta()
 
 QString ParSolicitud::CarpetaNueva()
 {
-    if (m_nueva)
-        return m_nueva->path() + QLatin1Char('/');
+    if (!m_nueva.isEmpty())
+        return m_nueva + u'/';
 
     if (m_bloqueo < 0 && !m_sinBloqueo) {
         // Si ni el fichero del bloqueo se puede abrir (una carpeta de solo
@@ -295,35 +427,25 @@ QString ParSolicitud::CarpetaNueva()
 
     // Oculta, y carpeta: ni el selector ni la comprobación de una solicitud
     // existente la cuentan como solicitud.
-    auto nueva = std::make_unique<QTemporaryDir>(m_carpeta + PrefijoCarpeta + QStringLiteral("XXXXXX"));
-    if (!nueva->isValid()) {
-        const int numero = QFileInfo(m_carpeta).isDir() ? NumError::PermisoDenegado : NumError::RutaNoEncontrada;
-        throw ErrorPrograma(numero, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_carpeta),
-                                                                plataforma::descripcionError(numero)));
-    }
-    const QString ruta = nueva->path() + QLatin1Char('/');
-    // Para los arranques que no pueden bloquear: sin él, nadie la toca.
-    if (QFile proceso(ruta + Proceso); proceso.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        proceso.write(TextoDeEsteProceso());
-    m_nueva = std::move(nueva);
+    m_nueva = creaCarpetaNueva(m_carpeta);
     pasoDePrueba("carpeta");
-    return ruta;
+    return m_nueva + u'/';
 }
 
 QString ParSolicitud::NombreCarpetaNueva() const
 {
-    return m_nueva ? QFileInfo(m_nueva->path()).fileName() : QString();
+    return m_nueva.isEmpty() ? QString() : QFileInfo(m_nueva).fileName();
 }
 
 void ParSolicitud::Confirma()
 {
     const QString nueva = CarpetaNueva();
-    const Marca marca{m_doc,
-                      m_xml,
-                      IdentidadDe(m_carpeta + m_doc),
-                      IdentidadDe(nueva + m_doc),
-                      IdentidadDe(m_carpeta + m_xml),
-                      IdentidadDe(nueva + m_xml)};
+    // Sin bloqueo, otra ventana ha podido guardar mientras el usuario decidía
+    // si sustituir el par: lo que aprobó ya no es lo que hay.
+    const HuellaPar ahora = Huella(m_carpeta, m_doc);
+    if (m_aprobada && ahora != *m_aprobada)
+        throw Cambiado{};
+    const Marca marca{m_doc, m_xml, ahora.doc, IdentidadDe(nueva + m_doc), ahora.xml, IdentidadDe(nueva + m_xml)};
     for (const auto& [nombre, nuevo] : {std::pair{m_xml, marca.xmlNuevo}, std::pair{m_doc, marca.docNuevo}})
         if (!nuevo.esFichero())
             throw ErrorPrograma(NumError::ErrorES,
@@ -353,7 +475,10 @@ void ParSolicitud::Confirma()
         // Si ni siquiera se pudo volver al par anterior, la carpeta se queda
         // para que el próximo arranque lo intente de nuevo.
         if (fallo->resto != Resto::Nada)
-            m_nueva->setAutoRemove(false);
+            m_quedaNueva = true;
+        // Sin bloqueo, otro guardado ha puesto su par a la vez que este.
+        if (fallo->otroGuardado && fallo->resto == Resto::Nada)
+            throw Ocupada{};
         falla(fallo->ruta, fallo->error);
     }
     m_puesta = Huella(m_carpeta, m_doc);
@@ -381,5 +506,6 @@ HuellaPar ParSolicitud::Huella(const QString& carpeta, const QString& nombreDoc)
 HuellaPar ParSolicitud::HuellaGuardada()
 {
     CarpetaNueva();
-    return Huella(m_carpeta, m_doc);
+    m_aprobada = Huella(m_carpeta, m_doc);
+    return *m_aprobada;
 }

@@ -3,9 +3,7 @@
 #include "MarcasPar.h"
 
 #include <QString>
-#include <memory>
-
-class QTemporaryDir;
+#include <optional>
 
 // Cómo está un par guardado: cada guardado pone ficheros nuevos (otro nodo),
 // y escribir encima de uno cambia su tamaño o su hora.
@@ -31,11 +29,22 @@ struct HuellaPar {
 // guardado encontró o puso. Mientras dura el guardado, la carpeta de las
 // solicitudes está bloqueada para las demás ventanas del programa; donde el
 // sistema de ficheros no sabe bloquear, se guarda igual.
+//
+// La carpeta oculta nace con otro nombre (".preparando-") y solo lleva el
+// nombre de un guardado (".guardando-") cuando ya tiene dentro, entero, quién
+// la hizo; y antes de borrarla se le cambia el nombre (".borrando-"). Así,
+// sin bloqueo, un arranque sabe de cada una si es de un proceso muerto o ya
+// no le sirve a nadie, aunque su dueño muriera al crearla o al borrarla.
 class ParSolicitud {
 public:
     // Otra ventana está guardando en la misma carpeta y no ha acabado tras la
-    // espera: no se ha escrito nada.
+    // espera, o sin bloqueo ha sustituido el par a la vez que esta: no se ha
+    // escrito nada.
     struct Ocupada {};
+    // Sin bloqueo: el par guardado ya no es aquel cuya huella dio
+    // HuellaGuardada (otra ventana lo ha guardado entretanto). No se ha
+    // escrito nada; el par nuevo sigue listo para otro Confirma.
+    struct Cambiado {};
 
     // nombreDoc: el nombre de la solicitud con ".doc"; el XML se llama igual
     // con ".xml" en lugar de las cuatro últimas letras.
@@ -56,7 +65,8 @@ public:
     // Sustituye el par guardado por el nuevo y suelta el bloqueo. Lanza
     // ErrorPrograma, con el par anterior intacto, si falta alguno de los
     // nuevos, si alguno de los guardados es de solo lectura o si no se pueden
-    // poner.
+    // poner; Cambiado si ya no es el que dio HuellaGuardada, y Ocupada si
+    // otro guardado lo sustituye mientras tanto.
     void Confirma();
 
     // Descarta el par nuevo y suelta el bloqueo; el guardado no sigue.
@@ -68,15 +78,18 @@ public:
 
     // Termina o descarta lo que dejaron los guardados que no acabaron. No
     // hace nada si otra ventana está guardando ahora; sin bloqueo posible,
-    // solo toca lo de procesos que consta que han muerto. Ningún fallo sale
-    // de aquí, y sin carpetas ocultas no cuesta más que leer la carpeta.
+    // solo toca lo de procesos que consta que han muerto y lo que no es de
+    // ningún guardado vivo (carpetas a medio crear o a medio borrar). Ningún
+    // fallo sale de aquí, y sin carpetas ocultas no cuesta más que leer la
+    // carpeta.
     static void Recupera(const QString& carpeta);
 
     // La huella del par nombreDoc de la carpeta tal como está ahora.
     static HuellaPar Huella(const QString& carpeta, const QString& nombreDoc);
     // La del par que está en su sitio, tomada con la carpeta bloqueada (la
     // bloquea si aún no lo está, como CarpetaNueva): nadie más lo cambia
-    // hasta que Confirma lo sustituya o Suelta lo deje.
+    // hasta que Confirma lo sustituya o Suelta lo deje. Sin bloqueo, Confirma
+    // solo sustituye el par que tenga aún esta huella.
     HuellaPar HuellaGuardada();
     // La del par que puso el último Confirma, tomada antes de soltar el bloqueo.
     HuellaPar HuellaPuesta() const { return m_puesta; }
@@ -88,7 +101,11 @@ private:
     int m_bloqueo = -1;
     // El sistema de ficheros no sabe bloquear: se guarda sin bloqueo.
     bool m_sinBloqueo = false;
-    // Después del bloqueo: se borra antes de soltarlo.
-    std::unique_ptr<QTemporaryDir> m_nueva;
+    // Después del bloqueo: se borra antes de soltarlo, salvo que haga falta
+    // al arranque siguiente. Sin la "/" final.
+    QString m_nueva;
+    bool m_quedaNueva = false;
+    // La huella del par que se puede sustituir, si se ha tomado.
+    std::optional<HuellaPar> m_aprobada;
     HuellaPar m_puesta;
 };

@@ -1,7 +1,10 @@
 // El par guardado se sustituye entero o no se toca, también si el proceso
 // muere a mitad o si otro proceso guarda a la vez.
+#include "documents/DuenoGuardado.h"
 #include "documents/ParSolicitud.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
+
+#include "ProcesosPrueba.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,6 +18,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,15 +124,9 @@ struct OtroProceso {
     {
         QElapsedTimer reloj;
         reloj.start();
-        const QString estado = QStringLiteral("/proc/%1/stat").arg(proceso.processId());
         while (reloj.elapsed() < 20000) {
-            QFile f(estado);
-            if (f.open(QIODevice::ReadOnly)) {
-                const QByteArray linea = f.readAll();
-                const qsizetype fin = linea.lastIndexOf(')');
-                if (fin > 0 && linea.mid(fin + 2, 1) == "T")
-                    return true;
-            }
+            if (procesos_prueba::detenido(proceso.processId()))
+                return true;
             QTest::qWait(10);
         }
         return false;
@@ -319,6 +318,8 @@ private slots:
                 const QByteArray fila = QByteArray(habia ? "sobre el anterior" : "sin anterior")
                                         + (sinBloqueo ? ", sin bloqueo" : "");
                 const QByteArray nuevo("nuevo");
+                QTest::addRow("carpeta sin su dueño, %s", fila.constData()) << QByteArray("dueno") << habia << antes
+                                                                            << sinBloqueo;
                 QTest::addRow("carpeta creada, %s", fila.constData()) << QByteArray("carpeta") << habia << antes
                                                                       << sinBloqueo;
                 QTest::addRow("solo el documento escrito, %s", fila.constData())
@@ -328,6 +329,8 @@ private slots:
                 QTest::addRow("XML puesto, %s", fila.constData()) << QByteArray("xml") << habia << nuevo << sinBloqueo;
                 QTest::addRow("los dos puestos, %s", fila.constData())
                     << QByteArray("doc") << habia << nuevo << sinBloqueo;
+                QTest::addRow("borrando la carpeta, %s", fila.constData())
+                    << QByteArray("borrando") << habia << nuevo << sinBloqueo;
             }
         }
     }
@@ -348,7 +351,7 @@ private slots:
         OtroProceso otro(m_carpeta, "nuevo", 1, "ORMEDAL_PRUEBA_MATA_EN", paso);
         QVERIFY(otro.proceso.waitForFinished(20000));
         QCOMPARE(otro.proceso.exitStatus(), QProcess::CrashExit);
-        QVERIFY(entradas(m_carpeta).first().startsWith(QLatin1String(".guardando-")));
+        QVERIFY(entradas(m_carpeta).first().startsWith(u'.'));
 
         ParSolicitud::Recupera(m_carpeta);
         if (queda.isEmpty()) {
@@ -418,9 +421,19 @@ private slots:
     // Donde no se puede bloquear (una carpeta de red sin servicio de
     // bloqueos) se guarda igual, sin esperar ni decir que otra ventana está
     // guardando. Lo que otro proceso vivo está guardando no se toca; muerto,
-    // su par marcado ya no es lo último guardado y no pisa el de después.
+    // su par marcado ya no es lo último guardado y no pisa el de después; si
+    // sigue, tampoco: no ha guardado porque otra ventana lo ha hecho a la vez
+    // (lo que dice el programa, no un "recurso ocupado" del sistema).
+    void sinBloqueoSeGuarda_data()
+    {
+        QTest::addColumn<bool>("muere");
+        QTest::newRow("el otro muere") << true;
+        QTest::newRow("el otro sigue") << false;
+    }
+
     void sinBloqueoSeGuarda()
     {
+        QFETCH(bool, muere);
         SinBloqueo sin;
         escribe(m_carpeta + QStringLiteral("a.doc"), "viejo");
         escribe(m_carpeta + QStringLiteral("a.xml"), "viejo");
@@ -434,12 +447,141 @@ private slots:
         QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), QByteArray("mio"));
         QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), QByteArray("mio"));
 
-        otro.proceso.kill();
-        QVERIFY(otro.proceso.waitForFinished(20000));
-        ParSolicitud::Recupera(m_carpeta);
+        if (muere) {
+            otro.proceso.kill();
+            QVERIFY(otro.proceso.waitForFinished(20000));
+            ParSolicitud::Recupera(m_carpeta);
+        } else {
+            QCOMPARE(::kill(pid_t(otro.proceso.processId()), SIGCONT), 0);
+            QVERIFY(otro.proceso.waitForFinished(20000));
+            QCOMPARE(otro.proceso.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(otro.proceso.exitCode(), 2); // Ocupada
+        }
         QCOMPARE(entradas(m_carpeta), ParAB);
         QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), QByteArray("mio"));
         QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), QByteArray("mio"));
+    }
+
+    // Sin bloqueo, entre la huella del par guardado (lo que el usuario
+    // aprueba sustituir) y la sustitución otra ventana puede guardar: no se
+    // sustituye lo suyo sin volver a tomar la huella.
+    void sinBloqueoSoloSustituyeLoAprobado()
+    {
+        SinBloqueo sin;
+        escribe(m_carpeta + QStringLiteral("a.doc"), "viejo");
+        escribe(m_carpeta + QStringLiteral("a.xml"), "viejo");
+        ParSolicitud par(m_carpeta, QStringLiteral("a.doc"));
+        escribe(par.CarpetaNueva() + QStringLiteral("a.doc"), "mio");
+        escribe(par.CarpetaNueva() + QStringLiteral("a.xml"), "mio");
+        const HuellaPar aprobada = par.HuellaGuardada();
+        QVERIFY(!aprobada.Vacia());
+
+        QCOMPARE(guardaComoOtroProceso(m_carpeta, "suyo", 1), 0);
+        QVERIFY_THROWS_EXCEPTION(ParSolicitud::Cambiado, par.Confirma());
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), QByteArray("suyo"));
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), QByteArray("suyo"));
+
+        QVERIFY(par.HuellaGuardada() != aprobada);
+        par.Confirma();
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), QByteArray("mio"));
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), QByteArray("mio"));
+        QCOMPARE(entradas(m_carpeta), ParAB);
+    }
+
+    // Un arranque sin bloqueo borra la carpeta de un guardado que aún no ha
+    // apuntado a su dueño (no puede saber si vive): ese guardado empieza
+    // otra y guarda igual.
+    void sinBloqueoLaCarpetaSinDuenoSeRehace()
+    {
+        SinBloqueo sin;
+        escribe(m_carpeta + QStringLiteral("a.doc"), "viejo");
+        OtroProceso otro(m_carpeta, "suyo", 1, "ORMEDAL_PRUEBA_PARA_EN", "dueno");
+        QVERIFY(otro.esperaDetenido());
+        QVERIFY(entradas(m_carpeta).first().startsWith(QLatin1String(".preparando-")));
+
+        ParSolicitud::Recupera(m_carpeta);
+        QCOMPARE(entradas(m_carpeta), QStringList{QStringLiteral("a.doc")});
+        // Se detiene otra vez en la carpeta nueva; esta ya no se toca.
+        QCOMPARE(::kill(pid_t(otro.proceso.processId()), SIGCONT), 0);
+        QVERIFY(otro.esperaDetenido());
+        QVERIFY(entradas(m_carpeta).first().startsWith(QLatin1String(".preparando-")));
+        QCOMPARE(::kill(pid_t(otro.proceso.processId()), SIGCONT), 0);
+        QVERIFY(otro.proceso.waitForFinished(20000));
+        QCOMPARE(otro.proceso.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(otro.proceso.exitCode(), 0);
+        QCOMPARE(entradas(m_carpeta), ParAB);
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), QByteArray("suyo"));
+    }
+
+    // Sin bloqueo, lo que dejaron guardados que murieron al crear o al
+    // borrar su carpeta oculta, también los de versiones anteriores del
+    // programa (que apuntaban al dueño tras crear la carpeta y lo borraban
+    // antes que el resto): una carpeta que ya no sirve se borra, una sin
+    // dueño solo cuando lleva quieta más de lo que un guardado vivo estaría
+    // sin él, y lo de un proceso vivo no se toca. El par guardado queda.
+    void sinBloqueoRecuperaLoQueNoEsDeNadie_data()
+    {
+        QTest::addColumn<QByteArrayList>("hecho");
+        QTest::addColumn<QString>("oculta");
+        QTest::addColumn<bool>("quieta");
+        QTest::addColumn<bool>("queda");
+
+        const QByteArray listo("a.doc\n{a.doc} {a.doc}\n{a.xml} {a.xml}\n");
+        const QByteArray vivo = guardado::TextoDeEsteProceso();
+        const QString guardando = QStringLiteral(".guardando-prueba");
+        // Lo que deja una versión anterior muerta al borrar su carpeta: la
+        // copia del XML de antes (la única ya), quizá aún con la marca.
+        QTest::newRow("solo el XML anterior") << QByteArrayList{"O/anterior.xml|xml de antes"} << guardando << true
+                                              << false;
+        QTest::newRow("el XML anterior y la marca")
+            << QByteArrayList{"O/anterior.xml|xml de antes", "O/listo|" + listo} << guardando << true << false;
+        QTest::newRow("solo el XML anterior, recién tocada")
+            << QByteArrayList{"O/anterior.xml|xml de antes"} << guardando << false << true;
+        // Muerta antes de apuntar entero a su dueño.
+        QTest::newRow("vacía") << QByteArrayList{"O|@carpeta"} << guardando << true << false;
+        QTest::newRow("vacía, recién creada") << QByteArrayList{"O|@carpeta"} << guardando << false << true;
+        QTest::newRow("dueño cortado y un documento a medias")
+            << QByteArrayList{"O/proceso|" + vivo.left(20), "O/a.doc|doc a med"} << guardando << true << false;
+        QTest::newRow("de un proceso vivo") << QByteArrayList{"O/anterior.xml|xml de antes", "O/proceso|" + vivo}
+                                            << guardando << true << true;
+        // Las de esta versión.
+        QTest::newRow("preparando, vacía") << QByteArrayList{"O|@carpeta"} << QStringLiteral(".preparando-prueba")
+                                           << false << false;
+        QTest::newRow("preparando, dueño cortado")
+            << QByteArrayList{"O/proceso|" + vivo.left(20)} << QStringLiteral(".preparando-prueba") << false << false;
+        QTest::newRow("preparando, de un proceso vivo")
+            << QByteArrayList{"O/proceso|" + vivo} << QStringLiteral(".preparando-prueba") << false << true;
+        QTest::newRow("borrando, de un proceso vivo")
+            << QByteArrayList{"O/anterior.xml|xml de antes", "O/listo|" + listo, "O/proceso|" + vivo}
+            << QStringLiteral(".borrando-prueba") << false << false;
+    }
+
+    void sinBloqueoRecuperaLoQueNoEsDeNadie()
+    {
+        QFETCH(QByteArrayList, hecho);
+        QFETCH(QString, oculta);
+        QFETCH(bool, quieta);
+        QFETCH(bool, queda);
+        escribe(m_carpeta + QStringLiteral("a.doc"), "doc");
+        escribe(m_carpeta + QStringLiteral("a.xml"), "xml");
+        prepara(m_carpeta, hecho);
+        const QString ruta = m_carpeta + oculta;
+        if (oculta != QLatin1String(".guardando-prueba"))
+            QVERIFY(QDir(m_carpeta).rename(QStringLiteral(".guardando-prueba"), oculta));
+        if (quieta) {
+            // Sin cambios desde hace dos horas.
+            const struct timespec horas[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 7200, 0}};
+            for (const QString& nombre : QDir(ruta).entryList(QDir::Files | QDir::Hidden))
+                QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(ruta + u'/' + nombre).constData(), horas, 0), 0);
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(ruta).constData(), horas, 0), 0);
+        }
+
+        SinBloqueo sin;
+        ParSolicitud::Recupera(m_carpeta);
+        QCOMPARE(QFileInfo::exists(ruta), queda);
+        QCOMPARE(entradas(m_carpeta).size(), queda ? 3 : 2);
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.doc")), QByteArray("doc"));
+        QCOMPARE(lee(m_carpeta + QStringLiteral("a.xml")), QByteArray("xml"));
     }
 
     // En una carpeta de solo lectura el guardado dice lo de siempre, haya o no

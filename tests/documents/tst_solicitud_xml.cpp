@@ -364,6 +364,44 @@ private slots:
         QCOMPARE(m_vacantes->RecordCount() + m_cursos->RecordCount(), 0);
     }
 
+    // Una lista que está dos veces no se lee solo la primera: el guardado
+    // siguiente perdería lo de la segunda. Es un error que dice qué lista es,
+    // y no añade nada.
+    void listaDosVecesEsUnError_data()
+    {
+        QTest::addColumn<QString>("seccion");
+        for (const char* nombre : {"Vacantes", "Resultas", "Cursos", "Documentos"})
+            QTest::newRow(nombre) << QString::fromLatin1(nombre);
+    }
+
+    void listaDosVecesEsUnError()
+    {
+        QFETCH(QString, seccion);
+        GuionMensajes guion;
+        anadePlaza(m_vacantes, 1, QStringLiteral("11111"), QStringLiteral("A"));
+        anadePlaza(m_resultas, 1, QStringLiteral("22222"), QStringLiteral("B"));
+        anadeCurso(m_cursos, QStringLiteral("Curso"), QStringLiteral("Centro"));
+        anadeDocumento(m_documentos, QStringLiteral("Doc"), QStringLiteral("1"));
+        guarda();
+        const QString fichero = QStringLiteral("000000000___123A1.xml");
+        QByteArray xml = lee(carpeta() + fichero);
+        const QByteArray cierre = "</" + seccion.toLatin1() + '>';
+        const qsizetype desde = xml.indexOf('<' + seccion.toLatin1() + '>');
+        const qsizetype hasta = xml.indexOf(cierre) + cierre.size();
+        xml.insert(hasta, xml.mid(desde, hasta - desde));
+        escribe(fichero, xml);
+
+        try {
+            relee(fichero);
+            QFAIL("una lista dos veces debe ser un error");
+        } catch (const ErrorPrograma& e) {
+            QCOMPARE(e.descripcion(), QStringLiteral("La lista de %1 está más de una vez en %2.").arg(seccion, fichero));
+        }
+        QCOMPARE(m_vacantes->RecordCount() + m_resultas->RecordCount() + m_cursos->RecordCount()
+                     + m_documentos->RecordCount(),
+                 0);
+    }
+
     // La cuenta de cada lista es de 16 bits: una más larga no se lee vacía,
     // es un error de desbordamiento que dice qué lista es, y no añade nada.
     void listaDeMasDe32767Elementos_data()

@@ -343,7 +343,7 @@ private slots:
     {
         QTest::addColumn<QString>("fallo");
         QTest::addColumn<QString>("camino");
-        for (const char* fallo : {"40000 plazas", "sin una lista", "no es un documento"})
+        for (const char* fallo : {"40000 plazas", "sin una lista", "una lista dos veces", "no es un documento"})
             for (const char* camino : {"Guardar", "Imprimir", "Borrador", "Cerrar"})
                 QTest::addRow("%s, %s", fallo, camino) << QString::fromUtf8(fallo) << QString::fromUtf8(camino);
     }
@@ -360,6 +360,13 @@ private slots:
             escribe(xml, xmlConVacantes(40000));
         else if (fallo == QLatin1String("sin una lista"))
             escribe(xml, lee(xml).replace("<Documentos></Documentos>", ""));
+        else if (fallo == QLatin1String("una lista dos veces")) {
+            // Una tercera vacante, en una segunda lista de vacantes.
+            const QByteArray una = xmlConVacantes(1);
+            const qsizetype desde = una.indexOf("<Vacantes>");
+            const QByteArray segunda = una.mid(desde, una.indexOf("</Vacantes>") + 11 - desde);
+            escribe(xml, lee(xml).replace("</Vacantes>", "</Vacantes>" + segunda));
+        }
         else
             escribe(doc, "no es un documento");
         const QByteArray docAntes = lee(doc);

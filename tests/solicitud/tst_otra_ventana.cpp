@@ -5,12 +5,18 @@
 #include "GuionMensajes.h"
 #include "SolicitudPrueba.h"
 
+#include "ProcesosPrueba.h"
+
 #include "documents/ModWord.h"
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <csignal>
 
 using namespace plataforma;
 using namespace solicitud_prueba;
@@ -66,8 +72,10 @@ QString nombreGuardado(const ProgramaPrueba& programa)
 
 // La otra ventana: el programa en otro proceso, que sigue el guion dado
 // (órdenes de guion-solicitud, una por línea) y acaba. Devuelve lo que
-// escribió; con un estado distinto de 0 la prueba falla.
-QString otraVentana(const ProgramaPrueba& programa, const QStringList& ordenes)
+// escribió; con un estado distinto de 0 la prueba falla. Con paraEn, se
+// detiene en ese paso de su guardado; mientras, corre detenida, y sigue.
+QString otraVentana(const ProgramaPrueba& programa, const QStringList& ordenes, const QByteArray& paraEn = {},
+                    const std::function<void()>& detenida = {})
 {
     const QString guion = programa.carpeta() + QStringLiteral("/otra.guion");
     QFile f(guion);
@@ -76,7 +84,21 @@ QString otraVentana(const ProgramaPrueba& programa, const QStringList& ordenes)
     f.write((ordenes.join(u'\n') + u'\n').toUtf8());
     f.close();
     QProcess proceso;
+    if (!paraEn.isEmpty()) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("ORMEDAL_PRUEBA_PARA_EN"), QString::fromLatin1(paraEn));
+        proceso.setProcessEnvironment(entorno);
+    }
     proceso.start(QStringLiteral(GUION_SOLICITUD), {programa.carpeta(), guion});
+    if (!paraEn.isEmpty()) {
+        const QDeadlineTimer limite(60000);
+        while (!procesos_prueba::detenido(proceso.processId()))
+            if (proceso.waitForFinished(10) || limite.hasExpired())
+                return QStringLiteral("<no se detuvo en %1>\n").arg(QString::fromLatin1(paraEn))
+                       + QString::fromUtf8(proceso.readAllStandardOutput());
+        detenida();
+        ::kill(pid_t(proceso.processId()), SIGCONT);
+    }
     proceso.waitForFinished(-1);
     const QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
     if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0)
@@ -87,7 +109,8 @@ QString otraVentana(const ProgramaPrueba& programa, const QStringList& ordenes)
 
 // La otra ventana abre la solicitud guardada (o una nueva con su Cuerpo, si
 // no hay ninguna), cambia el nombre y la guarda.
-QString otraVentanaGuarda(const ProgramaPrueba& programa, const QStringList& antesDeGuardar = {})
+QString otraVentanaGuarda(const ProgramaPrueba& programa, const QStringList& antesDeGuardar = {},
+                          const QByteArray& paraEn = {}, const std::function<void()>& detenida = {})
 {
     QStringList ordenes{QStringLiteral("USUARIO %1 registrado").arg(Dni)};
     if (QFile::exists(programa.solicitudes() + Doc))
@@ -96,7 +119,7 @@ QString otraVentanaGuarda(const ProgramaPrueba& programa, const QStringList& ant
         ordenes << QStringLiteral("ABRIR") << QStringLiteral("ELIGE cboCuerpo ") + Cuerpo;
     ordenes << QStringLiteral("ESCRIBE txtNombre Desde la otra") << antesDeGuardar << QStringLiteral("MENU 2000")
             << QStringLiteral("RESPONDE No") << QStringLiteral("CIERRA");
-    return otraVentana(programa, ordenes);
+    return otraVentana(programa, ordenes, paraEn, detenida);
 }
 
 frmSolicitudes* recupera(ProgramaPrueba& programa)
@@ -237,6 +260,77 @@ private slots:
         guarda(*f);
         QVERIFY2(mientras.contains(QStringLiteral("se está guardando desde otra ventana")), qPrintable(mientras));
         QCOMPARE(nombreGuardado(programa), DeEsta);
+    }
+
+    // Donde no se puede bloquear (una carpeta de red sin servicio de
+    // bloqueos), la otra sí guarda mientras esta pregunta; el sí de esta no
+    // sustituye sin más lo que la otra acaba de guardar: se pregunta otra vez.
+    void sinBloqueoLaOtraGuardaMientrasEstaPregunta_data()
+    {
+        QTest::addColumn<bool>("sustituye");
+        QTest::newRow("no") << false;
+        QTest::newRow("sí") << true;
+    }
+
+    void sinBloqueoLaOtraGuardaMientrasEstaPregunta()
+    {
+        QFETCH(bool, sustituye);
+        qputenv("ORMEDAL_PRUEBA_SIN_BLOQUEO", "ENOLCK"); // también para la otra
+        const auto repone = qScopeGuard([] { qunsetenv("ORMEDAL_PRUEBA_SIN_BLOQUEO"); });
+        ProgramaPrueba programa;
+        registraUsuario(programa, Dni);
+        QPointer<frmSolicitudes> f = nueva(programa);
+        {
+            GuionMensajes guion;
+            guarda(*f);
+        }
+        f->datos.txtNombre->setText(DeEsta);
+        QString salida = otraVentanaGuarda(programa);
+        QVERIFY2(salida.endsWith(QLatin1String("FIN\n")), qPrintable(salida));
+
+        QString mientras;
+        Par suyo;
+        GuionMensajes guion;
+        guion.espera(pregunta(PreguntaOtraVentana, Respuesta::Si, [&] {
+            mientras = otraVentanaGuarda(programa, {QStringLiteral("ESCRIBE txtApellido1 Otra vez")});
+            suyo = parGuardado(programa);
+        }));
+        guion.espera(pregunta(PreguntaOtraVentana, sustituye ? Respuesta::Si : Respuesta::No));
+        guarda(*f);
+        QVERIFY2(mientras.endsWith(QLatin1String("FIN\n")) && !mientras.contains(QStringLiteral("otra ventana")),
+                 qPrintable(mientras));
+        QCOMPARE(guion.pendientes(), 0);
+        if (!sustituye) {
+            QVERIFY(parGuardado(programa) == suyo);
+            QCOMPARE(Lectura(programa.solicitudes() + Doc).campo(QStringLiteral("PRIMERAPELLIDO")),
+                     QStringLiteral("Otra vez"));
+        } else {
+            QCOMPARE(nombreGuardado(programa), DeEsta);
+        }
+        QCOMPARE(entradas(programa), QStringList({Doc, Xml}));
+    }
+
+    // Sin bloqueo, la otra se detiene con su par nuevo listo y esta guarda
+    // entretanto: la otra ya no sustituye el par y dice lo que dice el
+    // programa cuando otra ventana guarda a la vez, no un error del sistema.
+    void sinBloqueoLaQuePierdeLoDice()
+    {
+        qputenv("ORMEDAL_PRUEBA_SIN_BLOQUEO", "ENOLCK");
+        const auto repone = qScopeGuard([] { qunsetenv("ORMEDAL_PRUEBA_SIN_BLOQUEO"); });
+        ProgramaPrueba programa;
+        registraUsuario(programa, Dni);
+        QPointer<frmSolicitudes> f = nueva(programa);
+        GuionMensajes guion; // ni una pregunta en esta
+        guarda(*f);
+        f->datos.txtNombre->setText(DeEsta);
+
+        const QString salida = otraVentanaGuarda(programa, {}, "marca", [&] { guarda(*f); });
+        QVERIFY2(salida.endsWith(QLatin1String("FIN\n"))
+                     && salida.contains(QStringLiteral("La solicitud se está guardando desde otra ventana. No se ha "
+                                                       "guardado; vuelva a intentarlo dentro de unos momentos.")),
+                 qPrintable(salida));
+        QCOMPARE(nombreGuardado(programa), DeEsta);
+        QCOMPARE(entradas(programa), QStringList({Doc, Xml}));
     }
 
     // Una solicitud que esta ventana no pudo recuperar entera y que la otra

@@ -32,6 +32,17 @@ inline bool vivo(qint64 pid)
     return fin >= 0 && campos.mid(fin + 2, 1) != "Z";
 }
 
+// Detenido (por una señal de parada, SIGSTOP).
+inline bool detenido(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray campos = stat.readAll();
+    const qsizetype fin = campos.lastIndexOf(')');
+    return fin >= 0 && campos.mid(fin + 2, 1) == "T";
+}
+
 // Los procesos vivos (salvo este) que llevan el texto entre sus argumentos.
 inline QList<qint64> procesosCon(const QByteArray& texto)
 {
