@@ -103,7 +103,7 @@ DataCombo::DataCombo(QWidget* parent)
     m_linea->setAcceptDrops(false);
     // Lo pegado con el teclado pasa por Tecla ya limpio; lo que no pasa por
     // Tecla (el botón central, un método de entrada) entra limpio igual.
-    LimpiaEntrada(*m_linea);
+    PreparaEntrada(*m_linea);
     m_linea->installEventFilter(this);
     connect(m_linea, &QLineEdit::textEdited, this, [this] {
         if (!m_escribiendo)
@@ -399,12 +399,12 @@ bool DataCombo::IsItemInList() const
 
 int DataCombo::maxLength() const
 {
-    return m_linea->maxLength();
+    return LongitudMaxima(*m_linea);
 }
 
 void DataCombo::setMaxLength(int longitud)
 {
-    m_linea->setMaxLength(longitud);
+    FijaLongitudMaxima(*m_linea, longitud);
 }
 
 void DataCombo::alTeclear()
@@ -714,6 +714,9 @@ bool DataCombo::teclaEnLinea(QKeyEvent* e)
     }
 
     const QString antes = Text();
+    // Lo que escribe el usuario de una vez (una tecla, lo pegado) cabe en
+    // lugar de lo seleccionado, sin pasar de la longitud máxima.
+    int sitio = SitioParaEscribir(*m_linea);
     auto pasa = [&](int codigo) {
         // Un carácter por Tecla; false si el combo ya no existe.
         if (!lanza([&] { emit Tecla(codigo); }))
@@ -721,12 +724,14 @@ bool DataCombo::teclaEnLinea(QKeyEvent* e)
         if (codigo == 0)
             return true;
         m_escribiendo = true;
-        if (codigo == 8)
+        if (codigo == 8) {
             m_linea->backspace();
-        else if (codigo == 127)
+        } else if (codigo == 127) {
             m_linea->del();
-        else if (codigo != 13)
+        } else if (codigo != 13 && sitio > 0) {
             m_linea->insert(QString(QChar(codigo)));
+            --sitio;
+        }
         m_escribiendo = false;
         return true;
     };
@@ -767,7 +772,8 @@ bool DataCombo::teclaEnLinea(QKeyEvent* e)
             return true;
         }
         m_escribiendo = true;
-        m_linea->insert(QString(QChar(codigo)));
+        if (sitio > 0)
+            m_linea->insert(QString(QChar(codigo)));
         m_escribiendo = false;
         if (Text() != antes)
             alTeclear();

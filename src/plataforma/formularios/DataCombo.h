@@ -126,9 +126,9 @@ public:
     void SetText(const QString& texto);
     bool ValorEnLista() const;
     bool IsItemInList() const;
-    // Lo más largo que admite la línea, tecleado, pegado o puesto con
-    // SetText (lo que sobra se pierde, también en el valor de un texto sin
-    // fila), como la longitud máxima de una caja de texto.
+    // Lo más largo que admite la línea de lo que teclea o pega el usuario,
+    // como la longitud máxima de una caja de texto: lo que pone el programa
+    // (SetText, SetValue, una fila elegida) entra entero.
     int maxLength() const;
     void setMaxLength(int longitud);
 

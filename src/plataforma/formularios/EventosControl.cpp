@@ -98,7 +98,7 @@ EventosControl::EventosControl(QWidget& control)
     // KeyPress ve la pulsación de pegar antes que la limpieza de la caja: un
     // Ctrl+V descartado no pega nada.
     if (auto* caja = qobject_cast<QLineEdit*>(&control))
-        LimpiaEntrada(*caja);
+        PreparaEntrada(*caja);
     control.installEventFilter(this);
 }
 

@@ -303,7 +303,7 @@ private:
                 new PrincipioVisible(*caja);
                 new SeleccionDuranteElMenu(*caja);
             }
-            LimpiaEntrada(*caja);
+            PreparaEntrada(*caja);
         }
         for (QMenuBar* barra : ventana.findChildren<QMenuBar*>()) {
             if (barra->property(kPreparado).isValid())
