@@ -1,4 +1,5 @@
 #include "DataCombo.h"
+#include "BarraMenu.h"
 #include "EntradaCaja.h"
 
 #include "plataforma/nucleo/ErrorPrograma.h"
@@ -143,6 +144,11 @@ DataCombo::DataCombo(QWidget* parent)
     connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, porMedir);
     connect(m_modelo, &QAbstractItemModel::dataChanged, this, porMedir);
     m_sigueElFoco = connect(qApp, &QApplication::focusChanged, this, &DataCombo::focoCambiado);
+    // Si de la barra de menús el foco pasa a otro control, es salir entonces.
+    m_salidaDelMenu = connect(&ViajeAlMenu::de(*m_linea), &ViajeAlMenu::salida, this, [this] {
+        cierraSinEvento();
+        lanza([this] { emit Salida(); });
+    });
 }
 
 DataCombo::~DataCombo()
@@ -150,6 +156,7 @@ DataCombo::~DataCombo()
     // La conexión viviría hasta ~QObject, y la línea que se destruye después
     // cambia el foco: focoCambiado correría sobre un combo a medio destruir.
     disconnect(m_sigueElFoco);
+    disconnect(m_salidaDelMenu);
     // La lista se oculta al destruirse: ya no hay combo al que avisar.
     m_lista->alOcultar = nullptr;
     m_lista->alTeclear = nullptr;
@@ -843,21 +850,10 @@ bool DataCombo::esMio(const QWidget* w) const
 void DataCombo::focoCambiado(QWidget* antes, QWidget* ahora)
 {
     if (esMio(antes) && qobject_cast<QMenuBar*>(ahora) && ahora->window() == window()) {
-        // A la barra con el teclado: la salida se decide cuando la deja.
+        // A la barra con el teclado: la salida se decide cuando la deja
+        // (ViajeAlMenu).
         cierraSinEvento();
-        m_barra = ahora;
         return;
-    }
-    if (m_barra && esMio(ahora)) {
-        m_barra = nullptr; // de vuelta de la barra, o con la ventana activa de nuevo
-        return;
-    }
-    if (m_barra && antes == m_barra) {
-        // Una caja de mensajes de la orden elegida no es dejar la barra.
-        if (!ahora || ahora->window() != window())
-            return;
-        m_barra = nullptr;
-        antes = m_linea;
     }
     // Solo cuenta el paso a otro control de la misma ventana: abrir un
     // mensaje o cambiar de aplicación no es salir del combo.

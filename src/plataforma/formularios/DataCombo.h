@@ -4,7 +4,6 @@
 #include "plataforma/recordset/Recordset.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -191,7 +190,7 @@ private:
     bool m_escribiendo = false;
     bool m_cerrandoYo = false;
     QMetaObject::Connection m_sigueElFoco;
-    QPointer<QWidget> m_barra; // la barra de menús a la que se fue el foco
+    QMetaObject::Connection m_salidaDelMenu;
 };
 
 } // namespace plataforma
