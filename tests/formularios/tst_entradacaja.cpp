@@ -145,7 +145,8 @@ private slots:
                 QTest::addRow("%s, %s", enCombo ? "combo" : "caja", nombre)
                     << enCombo << inicial << inicio << n << QString::fromLatin1(camino) << texto << queda;
             };
-            fila("teclea en una vacía", QString(), -1, 0, "teclea", QStringLiteral("Penaranda"), QStringLiteral("Penar"));
+            fila("teclea en una vacía", QString(), -1, 0, "teclea", QStringLiteral("Penaranda"),
+                 QStringLiteral("Penar"));
             fila("pega en una vacía", QString(), -1, 0, "pega", QStringLiteral("Penaranda"), QStringLiteral("Penar"));
             fila("pega en lo que queda", QStringLiteral("ab"), -1, 0, "pega", QStringLiteral("cdefg"),
                  QStringLiteral("abcde"));

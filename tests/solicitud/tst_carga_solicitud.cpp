@@ -253,14 +253,14 @@ private slots:
             if (c.Tag.isEmpty() || !f->tabPrincipal()->widget(0)->isAncestorOf(c.control))
                 continue;
             const QString nombre = c.control->objectName();
-            if (nombre == QLatin1String("txtDNI") || nombre == QLatin1String("cboSituaciones"))
+            if (QStringList{"txtDNI", "cboCuerpo", "cboGrupo", "cboSituaciones"}.contains(nombre))
                 continue;
             int limite = 0;
             if (c.tipo == TipoControl::CuadroTexto)
                 limite = LongitudMaxima(*static_cast<QLineEdit*>(c.control));
             else if (c.tipo == TipoControl::ComboDatos)
                 limite = static_cast<DataCombo*>(c.control)->maxLength();
-            if (limite <= 0 || limite >= 1000 || nombre == QLatin1String("cboCuerpo") || nombre == QLatin1String("cboGrupo"))
+            if (limite <= 0 || limite >= 1000)
                 continue;
             largos[nombre] = (nombre + QStringLiteral(" Muñoz-Álvarez, 3º ")).repeated(8).left(limite + 40);
             tags[nombre] = c.Tag;

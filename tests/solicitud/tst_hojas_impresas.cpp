@@ -227,7 +227,8 @@ private slots:
             if (caja->property("Tag").toString().isEmpty() || caja == d.txtDNI)
                 continue;
             QVERIFY2(textosDeVerdad().contains(caja->objectName()), qPrintable(caja->objectName()));
-            QVERIFY2(LongitudMaxima(*caja) < 1000, qPrintable(caja->objectName() + QStringLiteral(" no tiene límite")));
+            QVERIFY2(LongitudMaxima(*caja) < 1000,
+                     qPrintable(caja->objectName() + QStringLiteral(" no tiene límite")));
             caja->setText(caso(aLaMedida(textosDeVerdad().value(caja->objectName()), LongitudMaxima(*caja))));
             QCOMPARE(caja->text().size(), LongitudMaxima(*caja));
         }
