@@ -413,8 +413,8 @@ private slots:
         QTRY_COMPARE(v.eventos, QStringList({"Cierre"}));
     }
 
-    // Con longitud máxima, lo que se teclea, se pega o se pone con SetText se
-    // corta en ella, y el valor de un texto sin fila es lo que queda.
+    // Con longitud máxima, lo que se teclea o se pega se corta en ella, y el
+    // valor de un texto sin fila es lo que queda.
     void longitudMaxima()
     {
         auto rs = localidades();
@@ -429,9 +429,10 @@ private slots:
         QTest::keySequence(v.combo->Linea(), QKeySequence::Paste);
         QCOMPARE(v.combo->Text(), QString("Osuna"));
         QCOMPARE(v.combo->Value(), QString("4100300"));
+        // Lo que pone el programa entra entero, también en el valor.
         v.combo->SetText("Arenas de San Pedro");
-        QCOMPARE(v.combo->Text(), QString("Arena"));
-        QCOMPARE(v.combo->Value(), QString("Arena"));
+        QCOMPARE(v.combo->Text(), QString("Arenas de San Pedro"));
+        QCOMPARE(v.combo->Value(), QString("Arenas de San Pedro"));
         QVERIFY(!v.combo->ValorEnLista());
     }
 

@@ -118,10 +118,110 @@ private slots:
         QCOMPARE(v.caja->selectedText(), QStringLiteral("b"));
 
         v.caja->clear();
-        v.caja->setMaxLength(5);
+        FijaLongitudMaxima(*v.caja, 5);
         QGuiApplication::clipboard()->setText(QStringLiteral("\a\a\aabc\r\ndef"));
         QTest::keySequence(v.caja, QKeySequence::Paste);
         QCOMPARE(v.caja->text(), QStringLiteral("abc d"));
+    }
+
+    // La longitud máxima (la del diseño, puesta antes de preparar la ventana,
+    // o la de un combo de datos) vale solo para lo que escribe el usuario: lo
+    // que pone el programa entra entero, y en una caja que ya tiene más, lo
+    // que el usuario teclea, pega, suelta o trae un método de entrada no la
+    // alarga; solo cabe en lugar de lo que quite.
+    void longitudMaxima_data()
+    {
+        QTest::addColumn<bool>("enCombo");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<int>("inicio"); // de la selección; -1, el cursor al final
+        QTest::addColumn<int>("largo");
+        QTest::addColumn<QString>("camino");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("queda");
+        const QString largo = QStringLiteral("Calle Mayor");
+        for (const bool enCombo : {false, true}) {
+            const auto fila = [&](const char* nombre, const QString& inicial, int inicio, int n, const char* camino,
+                                  const QString& texto, const QString& queda) {
+                QTest::addRow("%s, %s", enCombo ? "combo" : "caja", nombre)
+                    << enCombo << inicial << inicio << n << QString::fromLatin1(camino) << texto << queda;
+            };
+            fila("teclea en una vacía", QString(), -1, 0, "teclea", QStringLiteral("Penaranda"),
+                 QStringLiteral("Penar"));
+            fila("pega en una vacía", QString(), -1, 0, "pega", QStringLiteral("Penaranda"), QStringLiteral("Penar"));
+            fila("pega en lo que queda", QStringLiteral("ab"), -1, 0, "pega", QStringLiteral("cdefg"),
+                 QStringLiteral("abcde"));
+            fila("teclea en una llena de más", largo, -1, 0, "teclea", QStringLiteral("xy"), largo);
+            fila("pega en una llena de más", largo, 2, 0, "pega", QStringLiteral("xy"), largo);
+            // Cada tecla es un cambio: la primera sustituye a lo seleccionado,
+            // y la caja ya no tiene sitio para más.
+            fila("teclea en lugar de lo seleccionado", largo, 0, 5, "teclea", QStringLiteral("Plaza Real"),
+                 QStringLiteral("P Mayor"));
+            fila("pega en lugar de lo seleccionado", largo, 6, 5, "pega", QStringLiteral("Nueva Baja"),
+                 QStringLiteral("Calle Nueva"));
+            fila("borra y teclea", largo, 0, 8, "teclea", QStringLiteral("\b\bLa Plaza"), QStringLiteral("Layor"));
+            if (!enCombo) {
+                fila("método de entrada", largo, 0, 5, "metodo", QStringLiteral("Plaza Real"),
+                     QStringLiteral("Plaza Mayor"));
+                fila("soltar al arrastrar", largo, -1, 0, "soltar", QStringLiteral("xy"), largo);
+            }
+        }
+    }
+
+    void longitudMaxima()
+    {
+        QFETCH(bool, enCombo);
+        QFETCH(QString, inicial);
+        QFETCH(int, inicio);
+        QFETCH(int, largo);
+        QFETCH(QString, camino);
+        QFETCH(QString, texto);
+        QFETCH(QString, queda);
+        constexpr int kLimite = 5;
+        Ventana v;
+        auto* combo = new DataCombo(&v.ventana);
+        v.ventana.layout()->addWidget(combo);
+        QLineEdit* caja = enCombo ? combo->Linea() : v.caja;
+        if (enCombo)
+            combo->setMaxLength(kLimite);
+        else
+            v.caja->setMaxLength(kLimite); // como la del diseño
+        v.muestra();
+        caja->setFocus();
+        QCOMPARE(enCombo ? combo->maxLength() : LongitudMaxima(*caja), kLimite);
+        if (enCombo)
+            combo->SetText(inicial);
+        else
+            caja->setText(inicial);
+        QCOMPARE(caja->text(), inicial);
+        if (inicio < 0)
+            caja->end(false);
+        else
+            caja->setSelection(inicio, largo);
+
+        if (camino == QLatin1String("teclea")) {
+            for (const QString& trozo : texto.split(QStringLiteral("\\b"))) {
+                if (trozo.isEmpty())
+                    QTest::keyClick(caja, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(caja, trozo);
+            }
+        } else if (camino == QLatin1String("pega")) {
+            QGuiApplication::clipboard()->setText(texto);
+            QTest::keySequence(caja, QKeySequence::Paste);
+        } else if (camino == QLatin1String("metodo")) {
+            QInputMethodEvent evento;
+            evento.setCommitString(texto);
+            QApplication::sendEvent(caja, &evento);
+        } else {
+            QMimeData datos;
+            datos.setText(texto);
+            const QPoint sitio = caja->rect().center();
+            QDragEnterEvent arrastre(sitio, Qt::CopyAction, &datos, Qt::LeftButton, {});
+            QApplication::sendEvent(caja, &arrastre);
+            QDropEvent suelta(QPointF(sitio), Qt::CopyAction, &datos, Qt::LeftButton, {});
+            QApplication::sendEvent(caja, &suelta);
+        }
+        QCOMPARE(caja->text(), queda);
     }
 
     void porOtrosCaminos_data()

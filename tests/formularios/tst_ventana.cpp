@@ -346,6 +346,82 @@ private slots:
         QCOMPARE(guardar->text(), QStringLiteral("Guardar"));
     }
 
+    // Alt sola marca, como F10, el primer elemento que se puede elegir, y se
+    // ve marcado; las flechas mueven la marca, que se sigue viendo, e Intro
+    // elige el elemento marcado. Igual desde una caja que desde un combo de
+    // datos, esté activo o no el primer elemento de la barra.
+    void menuPorTecladoSeVeMarcado_data()
+    {
+        QTest::addColumn<bool>("conF10");
+        QTest::addColumn<bool>("enCombo");
+        QTest::addColumn<bool>("primeroActivo");
+        for (const bool conF10 : {false, true})
+            for (const bool enCombo : {false, true})
+                for (const bool primeroActivo : {true, false})
+                    QTest::addRow("%s, %s, %s", conF10 ? "F10" : "Alt", enCombo ? "combo" : "caja",
+                                  primeroActivo ? "primero activo" : "primero desactivado")
+                        << conF10 << enCombo << primeroActivo;
+    }
+
+    void menuPorTecladoSeVeMarcado()
+    {
+        QFETCH(bool, conF10);
+        QFETCH(bool, enCombo);
+        QFETCH(bool, primeroActivo);
+        QMainWindow ventana;
+        auto* centro = new QWidget;
+        auto* capa = new QVBoxLayout(centro);
+        auto* caja = new QLineEdit;
+        auto* combo = new DataCombo;
+        capa->addWidget(caja);
+        capa->addWidget(combo);
+        ventana.setCentralWidget(centro);
+        QMenuBar* barra = ventana.menuBar();
+        QList<QAction*> elementos;
+        for (const char* titulo : {"Imprimir", "Guardar", "Salir", "Ayuda"})
+            elementos << barra->addAction(QString::fromUtf8(titulo));
+        elementos[0]->setEnabled(primeroActivo);
+        AjustaVentana(ventana, false);
+        QList<QAction*> elegidos;
+        QObject::connect(barra, &QMenuBar::triggered, &ventana, [&](QAction* a) { elegidos << a; });
+        ventana.resize(480, ventana.sizeHint().height()); // todos los elementos a la vista
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        QWidget* control = enCombo ? static_cast<QWidget*>(combo) : caja;
+        control->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+
+        // Cómo se ve cada elemento sin marcar, y si se ve marcado.
+        const auto aspecto = [&](QAction* a) { return barra->grab(barra->actionGeometry(a)).toImage(); };
+        QHash<QAction*, QImage> sinMarcar;
+        for (QAction* a : elementos)
+            sinMarcar[a] = aspecto(a);
+        const auto seVeMarcado = [&](QAction* a) { return aspecto(a) != sinMarcar[a]; };
+
+        QWidget* linea = enCombo ? combo->Linea() : caja;
+        if (conF10) {
+            QTest::keyClick(linea, Qt::Key_F10);
+        } else {
+            QTest::keyPress(linea, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(linea, Qt::Key_Alt);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), barra);
+        const int primero = primeroActivo ? 0 : 1;
+        QCOMPARE(barra->activeAction(), elementos[primero]);
+        QVERIFY(seVeMarcado(elementos[primero]));
+        QTest::keyClick(barra, Qt::Key_Right);
+        QTest::keyClick(barra, Qt::Key_Right);
+        QAction* marcado = elementos[primero + 2];
+        QCOMPARE(barra->activeAction(), marcado);
+        QVERIFY(seVeMarcado(marcado));
+        QVERIFY(!seVeMarcado(elementos[primero]));
+        QVERIFY(elegidos.isEmpty());
+        QTest::keyClick(barra, Qt::Key_Return);
+        QCOMPARE(elegidos, QList<QAction*>{marcado});
+        QTRY_VERIFY(linea->hasFocus());
+    }
+
     // Llegar a la barra de menús con el teclado no es salir de la caja, como
     // no lo es un clic en la barra: ni LostFocus ni la Salida de un combo; al
     // dejar la barra (Escape, la misma tecla, un elemento elegido, también

@@ -5,6 +5,7 @@
 #include "documents/ModWord.h"
 #include "plataforma/nucleo/ErrorPrograma.h"
 #include "documents/frmProgresoGeneral.h"
+#include "plataforma/formularios/EntradaCaja.h"
 
 #include <QAction>
 #include <QLabel>
@@ -227,6 +228,72 @@ private slots:
         QCOMPARE(otro->datos.cboSituaciones->Text(), QStringLiteral("Otra"));
         QVERIFY(!otro->datos.txtSitAdm->isHidden());
         QCOMPARE(otro->datos.txtSitAdm->text(), QStringLiteral("Comisión de servicios"));
+    }
+
+    // Una solicitud guardada antes de que las cajas y los combos de los datos
+    // personales tuvieran su longitud máxima, con textos mucho más largos: se
+    // carga entera, y "Guardar" la vuelve a guardar entera, con sus listas.
+    void textosMasLargosQueSusCajas()
+    {
+        ProgramaPrueba programa;
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaTodo(*f);
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            f->mnuP(2000)->trigger();
+        }
+        // Cada caja y cada combo con longitud máxima que se guarda, salvo las
+        // de la clave de la solicitud (DNI, Cuerpo y Grupo), y la situación,
+        // que la carga pone a partir de su texto libre.
+        QHash<QString, QString> largos; // nombre del control -> texto guardado
+        QHash<QString, QString> tags;
+        for (const ControlFormulario& c : f->Controles()) {
+            if (c.Tag.isEmpty() || !f->tabPrincipal()->widget(0)->isAncestorOf(c.control))
+                continue;
+            const QString nombre = c.control->objectName();
+            if (QStringList{"txtDNI", "cboCuerpo", "cboGrupo", "cboSituaciones"}.contains(nombre))
+                continue;
+            int limite = 0;
+            if (c.tipo == TipoControl::CuadroTexto)
+                limite = LongitudMaxima(*static_cast<QLineEdit*>(c.control));
+            else if (c.tipo == TipoControl::ComboDatos)
+                limite = static_cast<DataCombo*>(c.control)->maxLength();
+            if (limite <= 0 || limite >= 1000)
+                continue;
+            largos[nombre] = (nombre + QStringLiteral(" Muñoz-Álvarez, 3º ")).repeated(8).left(limite + 40);
+            tags[nombre] = c.Tag;
+        }
+        for (const char* nombre : {"txtDomicilio", "txtNombre", "txtCP", "txtFecNacimiento", "txtSitAdm", "cboAreaPref",
+                                   "cboLocalidadesQel"})
+            QVERIFY2(largos.contains(QLatin1String(nombre)), nombre);
+        {
+            auto word = procesador::Aplicacion::Nueva();
+            auto doc = word->Documents().Add(programa.solicitudes() + kDoc);
+            for (auto it = largos.cbegin(); it != largos.cend(); ++it)
+                doc.FormFields(tags[it.key()]).setResult(it.value());
+            doc.SaveAs(programa.solicitudes() + kDoc);
+            word->Quit();
+        }
+        const QByteArray xml = lee(programa.solicitudes() + kXml);
+
+        GuionMensajes guion; // ningún aviso
+        frmSolicitudes* otro = recupera(programa, kDoc);
+        const auto textoDe = [&](const QString& nombre) {
+            QWidget* w = otro->findChild<QWidget*>(nombre);
+            if (auto* combo = qobject_cast<DataCombo*>(w))
+                return combo->Text();
+            return static_cast<QLineEdit*>(w)->text();
+        };
+        for (auto it = largos.cbegin(); it != largos.cend(); ++it)
+            QCOMPARE(textoDe(it.key()), it.value());
+
+        otro->mnuP(2000)->trigger();
+        Lectura guardado(programa.solicitudes() + kDoc);
+        for (auto it = largos.cbegin(); it != largos.cend(); ++it)
+            QCOMPARE(guardado.campo(tags[it.key()]), it.value());
+        QCOMPARE(lee(programa.solicitudes() + kXml), xml);
     }
 
     // Un documento sin campos: cada control se queda como estaba, sin avisos,

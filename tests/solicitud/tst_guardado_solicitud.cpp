@@ -266,9 +266,9 @@ private slots:
         QCOMPARE(ModCargaFicheros::rsDocumentos->RecordCount(), 4);
     }
 
-    // Lo que el usuario pueda escribir se guarda y se lee igual (en las cajas,
-    // hasta su longitud máxima); en los nombres de cursos y documentos el "&"
-    // se guarda como un blanco.
+    // Lo que tengan las cajas se guarda y se lee igual, también más allá de
+    // lo que deja escribir su longitud máxima; en los nombres de cursos y
+    // documentos el "&" se guarda como un blanco.
     void textosDelUsuario_data()
     {
         QTest::addColumn<QString>("texto");
@@ -302,8 +302,8 @@ private slots:
         f->mnuP(2000)->trigger();
 
         Lectura guardado(programa.solicitudes() + Doc);
-        QCOMPARE(guardado.campo(QStringLiteral("NOMBRE")), texto.left(f->datos.txtNombre->maxLength()));
-        QCOMPARE(guardado.campo(QStringLiteral("DOMICILIO")), texto.left(f->datos.txtDomicilio->maxLength()));
+        QCOMPARE(guardado.campo(QStringLiteral("NOMBRE")), texto);
+        QCOMPARE(guardado.campo(QStringLiteral("DOMICILIO")), texto);
         QCOMPARE(guardado.celda(3, 2, 1), texto);
         QCOMPARE(guardado.celda(3, 2, 4), texto);
         ListasLeidas listas(programa.solicitudes());

@@ -16,6 +16,7 @@
 #include "documents/ModWord.h"
 #include "form/AccesoFormulario.h"
 #include "form/DatosCodBarras.h"
+#include "plataforma/formularios/EntradaCaja.h"
 
 #include <QAction>
 #include <QRandomGenerator>
@@ -226,9 +227,10 @@ private slots:
             if (caja->property("Tag").toString().isEmpty() || caja == d.txtDNI)
                 continue;
             QVERIFY2(textosDeVerdad().contains(caja->objectName()), qPrintable(caja->objectName()));
-            QVERIFY2(caja->maxLength() < 1000, qPrintable(caja->objectName() + QStringLiteral(" no tiene límite")));
-            caja->setText(caso(aLaMedida(textosDeVerdad().value(caja->objectName()), caja->maxLength())));
-            QCOMPARE(caja->text().size(), caja->maxLength());
+            QVERIFY2(LongitudMaxima(*caja) < 1000,
+                     qPrintable(caja->objectName() + QStringLiteral(" no tiene límite")));
+            caja->setText(caso(aLaMedida(textosDeVerdad().value(caja->objectName()), LongitudMaxima(*caja))));
+            QCOMPARE(caja->text().size(), LongitudMaxima(*caja));
         }
         for (DataCombo* combo : {d.cboProvinciasQel, d.cboAreaQel, d.cboLocalidadesQel, d.cboZBSQel, d.cboAreaPref}) {
             QVERIFY2(combo->maxLength() < 1000, qPrintable(combo->objectName() + QStringLiteral(" no tiene límite")));

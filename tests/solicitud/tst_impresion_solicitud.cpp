@@ -9,6 +9,7 @@
 #include "documents/ImpresionSolicitud.h"
 #include "documents/ModWord.h"
 #include "form/DatosCodBarras.h"
+#include "plataforma/formularios/EntradaCaja.h"
 
 #include <QAction>
 #include <QDir>
@@ -240,7 +241,7 @@ private slots:
         frmSolicitudes* f = programa.abre();
         rellenaDatos(*f);
         f->datos.txtNombre->setText(QStringLiteral("Peña & Cía. ¿\"Nº\"? € Ŵ"));
-        const int largo = f->datos.txtApellido2->maxLength();
+        const int largo = LongitudMaxima(*f->datos.txtApellido2);
         f->datos.txtApellido2->setText(QString(largo, u'ñ'));
         anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 1, 10000, QStringLiteral("<Hospital> & \"Cía\" |"));
         habilitaMenu(*f);

@@ -454,6 +454,57 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), c);
     }
 
+    // Con "Imprimir" y "Guardar" habilitados, Alt sola marca "Imprimir" como
+    // F10, y se ve; derecha, derecha e Intro llevan, a la vista, a "Salir",
+    // que pregunta antes de cerrar. Igual desde una caja que desde un combo.
+    void porTecladoSeVeLaMarca_data()
+    {
+        QTest::addColumn<bool>("conF10");
+        QTest::addColumn<bool>("enCombo");
+        for (const bool conF10 : {false, true})
+            for (const bool enCombo : {false, true})
+                QTest::addRow("%s, %s", conF10 ? "F10" : "Alt", enCombo ? "combo" : "caja") << conF10 << enCombo;
+    }
+
+    void porTecladoSeVeLaMarca()
+    {
+        QFETCH(bool, conF10);
+        QFETCH(bool, enCombo);
+        ProgramaPrueba programa;
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        habilitaMenu(*f);
+        QMenuBar* barra = f->menuBar();
+        const auto aspecto = [&](QAction* a) { return barra->grab(barra->actionGeometry(a)).toImage(); };
+        const QImage imprimir = aspecto(f->mnuP(1000));
+        const QImage salir = aspecto(f->mnuP(3000));
+        QWidget* control = enCombo ? static_cast<QWidget*>(f->datos.cboCuerpo) : f->datos.txtNombre;
+        ComoUsuario::foco(*control);
+        QWidget* linea = QApplication::focusWidget();
+        QVERIFY(linea && (linea == control || control->isAncestorOf(linea)));
+
+        GuionMensajes guion;
+        if (conF10) {
+            QTest::keyClick(linea, Qt::Key_F10);
+        } else {
+            QTest::keyPress(linea, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(linea, Qt::Key_Alt);
+        }
+        QCOMPARE(QApplication::focusWidget(), barra);
+        QCOMPARE(barra->activeAction(), f->mnuP(1000));
+        QVERIFY(aspecto(f->mnuP(1000)) != imprimir);
+        QTest::keyClick(barra, Qt::Key_Right);
+        QTest::keyClick(barra, Qt::Key_Right);
+        QCOMPARE(barra->activeAction(), f->mnuP(3000));
+        QVERIFY(aspecto(f->mnuP(3000)) != salir);
+        QCOMPARE(aspecto(f->mnuP(1000)), imprimir);
+        guion.espera(QStringLiteral("La aplicación se cerrará, ¿desea guardar los cambios?"), Respuesta::Cancelar);
+        QTest::keyClick(barra, Qt::Key_Return);
+        QCOMPARE(guion.pendientes(), 0);
+        QVERIFY(f->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), linea);
+    }
+
     // El manual se abre en el procesador de escritorio; sin procesador no
     // pasa nada, ni siquiera un aviso.
     void ayuda()

@@ -1,4 +1,5 @@
 #include "DataCombo.h"
+#include "BarraMenu.h"
 #include "EntradaCaja.h"
 
 #include "plataforma/nucleo/ErrorPrograma.h"
@@ -103,7 +104,7 @@ DataCombo::DataCombo(QWidget* parent)
     m_linea->setAcceptDrops(false);
     // Lo pegado con el teclado pasa por Tecla ya limpio; lo que no pasa por
     // Tecla (el botón central, un método de entrada) entra limpio igual.
-    LimpiaEntrada(*m_linea);
+    PreparaEntrada(*m_linea);
     m_linea->installEventFilter(this);
     connect(m_linea, &QLineEdit::textEdited, this, [this] {
         if (!m_escribiendo)
@@ -143,6 +144,11 @@ DataCombo::DataCombo(QWidget* parent)
     connect(m_modelo, &QAbstractItemModel::rowsRemoved, this, porMedir);
     connect(m_modelo, &QAbstractItemModel::dataChanged, this, porMedir);
     m_sigueElFoco = connect(qApp, &QApplication::focusChanged, this, &DataCombo::focoCambiado);
+    // Si de la barra de menús el foco pasa a otro control, es salir entonces.
+    m_salidaDelMenu = connect(&ViajeAlMenu::de(*m_linea), &ViajeAlMenu::salida, this, [this] {
+        cierraSinEvento();
+        lanza([this] { emit Salida(); });
+    });
 }
 
 DataCombo::~DataCombo()
@@ -150,6 +156,7 @@ DataCombo::~DataCombo()
     // La conexión viviría hasta ~QObject, y la línea que se destruye después
     // cambia el foco: focoCambiado correría sobre un combo a medio destruir.
     disconnect(m_sigueElFoco);
+    disconnect(m_salidaDelMenu);
     // La lista se oculta al destruirse: ya no hay combo al que avisar.
     m_lista->alOcultar = nullptr;
     m_lista->alTeclear = nullptr;
@@ -399,12 +406,12 @@ bool DataCombo::IsItemInList() const
 
 int DataCombo::maxLength() const
 {
-    return m_linea->maxLength();
+    return LongitudMaxima(*m_linea);
 }
 
 void DataCombo::setMaxLength(int longitud)
 {
-    m_linea->setMaxLength(longitud);
+    FijaLongitudMaxima(*m_linea, longitud);
 }
 
 void DataCombo::alTeclear()
@@ -714,6 +721,9 @@ bool DataCombo::teclaEnLinea(QKeyEvent* e)
     }
 
     const QString antes = Text();
+    // Lo que escribe el usuario de una vez (una tecla, lo pegado) cabe en
+    // lugar de lo seleccionado, sin pasar de la longitud máxima.
+    int sitio = SitioParaEscribir(*m_linea);
     auto pasa = [&](int codigo) {
         // Un carácter por Tecla; false si el combo ya no existe.
         if (!lanza([&] { emit Tecla(codigo); }))
@@ -721,12 +731,14 @@ bool DataCombo::teclaEnLinea(QKeyEvent* e)
         if (codigo == 0)
             return true;
         m_escribiendo = true;
-        if (codigo == 8)
+        if (codigo == 8) {
             m_linea->backspace();
-        else if (codigo == 127)
+        } else if (codigo == 127) {
             m_linea->del();
-        else if (codigo != 13)
+        } else if (codigo != 13 && sitio > 0) {
             m_linea->insert(QString(QChar(codigo)));
+            --sitio;
+        }
         m_escribiendo = false;
         return true;
     };
@@ -767,7 +779,8 @@ bool DataCombo::teclaEnLinea(QKeyEvent* e)
             return true;
         }
         m_escribiendo = true;
-        m_linea->insert(QString(QChar(codigo)));
+        if (sitio > 0)
+            m_linea->insert(QString(QChar(codigo)));
         m_escribiendo = false;
         if (Text() != antes)
             alTeclear();
@@ -837,21 +850,10 @@ bool DataCombo::esMio(const QWidget* w) const
 void DataCombo::focoCambiado(QWidget* antes, QWidget* ahora)
 {
     if (esMio(antes) && qobject_cast<QMenuBar*>(ahora) && ahora->window() == window()) {
-        // A la barra con el teclado: la salida se decide cuando la deja.
+        // A la barra con el teclado: la salida se decide cuando la deja
+        // (ViajeAlMenu).
         cierraSinEvento();
-        m_barra = ahora;
         return;
-    }
-    if (m_barra && esMio(ahora)) {
-        m_barra = nullptr; // de vuelta de la barra, o con la ventana activa de nuevo
-        return;
-    }
-    if (m_barra && antes == m_barra) {
-        // Una caja de mensajes de la orden elegida no es dejar la barra.
-        if (!ahora || ahora->window() != window())
-            return;
-        m_barra = nullptr;
-        antes = m_linea;
     }
     // Solo cuenta el paso a otro control de la misma ventana: abrir un
     // mensaje o cambiar de aplicación no es salir del combo.

@@ -4,7 +4,6 @@
 #include "plataforma/recordset/Recordset.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -126,9 +125,9 @@ public:
     void SetText(const QString& texto);
     bool ValorEnLista() const;
     bool IsItemInList() const;
-    // Lo más largo que admite la línea, tecleado, pegado o puesto con
-    // SetText (lo que sobra se pierde, también en el valor de un texto sin
-    // fila), como la longitud máxima de una caja de texto.
+    // Lo más largo que admite la línea de lo que teclea o pega el usuario,
+    // como la longitud máxima de una caja de texto: lo que pone el programa
+    // (SetText, SetValue, una fila elegida) entra entero.
     int maxLength() const;
     void setMaxLength(int longitud);
 
@@ -191,7 +190,7 @@ private:
     bool m_escribiendo = false;
     bool m_cerrandoYo = false;
     QMetaObject::Connection m_sigueElFoco;
-    QPointer<QWidget> m_barra; // la barra de menús a la que se fue el foco
+    QMetaObject::Connection m_salidaDelMenu;
 };
 
 } // namespace plataforma

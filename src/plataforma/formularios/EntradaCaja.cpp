@@ -9,11 +9,16 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace plataforma {
 
 namespace {
 
-constexpr char kLimpia[] = "plataforma_entradaLimpia";
+constexpr char kPreparada[] = "plataforma_entradaPreparada";
+constexpr char kLongitud[] = "plataforma_longitudMaxima";
+// La longitud máxima de una QLineEdit sin límite, la que tiene al crearse.
+constexpr int kSinLimite = 32767;
 
 bool esSeparador(char16_t c)
 {
@@ -54,11 +59,40 @@ bool hayQueCambiar(const QString& texto)
     return false;
 }
 
-// Mira lo que entra de una vez en una caja y, si trae algo que el teclado no
-// escribiría, lo hace entrar limpio; lo demás lo deja a Qt.
-class EntradaLimpia : public QObject {
+// Lo que cabe de un texto en el sitio que queda, sin partir un par sustituto.
+QString loQueCabe(const QString& texto, int sitio)
+{
+    if (texto.size() <= sitio)
+        return texto;
+    qsizetype n = std::max(sitio, 0);
+    if (n > 0 && texto[n - 1].isHighSurrogate())
+        --n;
+    return texto.left(n);
+}
+
+// La pulsación escribe su texto en la caja, como decide Qt qué teclas
+// escriben.
+bool escribeTexto(const QKeyEvent& evento)
+{
+    const QString texto = evento.text();
+    if (texto.isEmpty())
+        return false;
+    const QChar c = texto.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const auto mods = evento.modifiers();
+    if (mods == Qt::ControlModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+           || (c.isHighSurrogate() && texto.size() > 1 && texto.at(1).isLowSurrogate());
+}
+
+// Mira lo que entra por el usuario en una caja: lo que entra de una vez, si
+// trae algo que el teclado no escribiría o no cabe, lo hace entrar limpio y
+// cortado; una tecla que no cabe no escribe. Lo demás lo deja a Qt.
+class EntradaCaja : public QObject {
 public:
-    explicit EntradaLimpia(QLineEdit& caja)
+    explicit EntradaCaja(QLineEdit& caja)
         : QObject(&caja)
         , m_caja(caja)
     {
@@ -81,24 +115,35 @@ protected:
     }
 
 private:
-    // Las contraseñas no se guardan ni se imprimen, y lo que no se puede
-    // escribir no recibe nada.
-    bool editable() const { return m_caja.echoMode() == QLineEdit::Normal && !m_caja.isReadOnly(); }
+    bool editable() const { return !m_caja.isReadOnly(); }
+
+    // Lo que entraría de un texto que sustituye a `quitados` caracteres de la
+    // caja: limpio (salvo en una contraseña, que no se guarda ni se imprime)
+    // y cortado en el sitio que queda.
+    QString entra(const QString& texto, int quitados) const
+    {
+        const QString limpio = m_caja.echoMode() == QLineEdit::Normal ? TextoDeUnaLinea(texto) : texto;
+        const int largo = int(m_caja.text().size());
+        return loQueCabe(limpio, std::max(LongitudMaxima(m_caja), largo) - largo + quitados);
+    }
 
     bool tecla(const QKeyEvent& evento)
     {
-        if (!evento.matches(QKeySequence::Paste))
-            return false;
-        // En los escritorios X11, Ctrl+Mayús+Insert pega lo seleccionado.
-        const bool seleccion = evento.key() == Qt::Key_Insert
-                               && evento.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-        return pega(seleccion ? QClipboard::Selection : QClipboard::Clipboard);
+        if (evento.matches(QKeySequence::Paste)) {
+            // En los escritorios X11, Ctrl+Mayús+Insert pega lo seleccionado.
+            const bool seleccion = evento.key() == Qt::Key_Insert
+                                   && evento.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+            return pega(seleccion ? QClipboard::Selection : QClipboard::Clipboard);
+        }
+        return escribeTexto(evento) && evento.text().size() > SitioParaEscribir(m_caja);
     }
 
     bool botonCentral(const QMouseEvent& evento)
     {
-        if (evento.button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()
-            || !hayQueCambiar(QGuiApplication::clipboard()->text(QClipboard::Selection)))
+        if (evento.button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
+            return false;
+        const QString texto = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        if (entra(texto, 0) == texto)
             return false;
         m_caja.deselect();
         return pega(QClipboard::Selection);
@@ -125,15 +170,27 @@ private:
         return true;
     }
 
-    // Lo que se suelta en la caja: la caja lo recibe como siempre, limpio.
+    // Lo que se suelta en la caja: la caja lo recibe como siempre, limpio y
+    // cortado. Lo que se mueve dentro de la misma caja deja su sitio.
     bool suelta(QDropEvent& evento)
     {
         const QMimeData* datos = evento.mimeData();
-        if (!datos || !datos->hasText() || !hayQueCambiar(datos->text()))
+        if (!datos || !datos->hasText())
             return false;
-        QMimeData limpios;
-        limpios.setText(TextoDeUnaLinea(datos->text()));
-        QDropEvent copia(evento.position(), evento.possibleActions(), &limpios, evento.buttons(),
+        const bool mueve = evento.source() == &m_caja && evento.dropAction() == Qt::MoveAction;
+        const QString texto = entra(datos->text(), mueve ? m_caja.selectionLength() : 0);
+        if (texto == datos->text())
+            return false;
+        if (texto.isEmpty()) {
+            // Nada cabe: como si la caja no lo admitiera, y lo arrastrado se
+            // queda donde estaba.
+            evento.setDropAction(Qt::IgnoreAction);
+            evento.ignore();
+            return true;
+        }
+        QMimeData arreglados;
+        arreglados.setText(texto);
+        QDropEvent copia(evento.position(), evento.possibleActions(), &arreglados, evento.buttons(),
                          evento.modifiers());
         static_cast<QObject&>(m_caja).event(&copia);
         evento.setDropAction(copia.dropAction());
@@ -143,28 +200,29 @@ private:
 
     bool metodoDeEntrada(QInputMethodEvent& evento)
     {
-        if (!hayQueCambiar(evento.commitString()))
+        const QString texto = entra(evento.commitString(),
+                                    m_caja.selectionLength() + std::max(evento.replacementLength(), 0));
+        if (texto == evento.commitString())
             return false;
         QInputMethodEvent copia(evento.preeditString(), evento.attributes());
-        copia.setCommitString(TextoDeUnaLinea(evento.commitString()), evento.replacementStart(),
-                              evento.replacementLength());
+        copia.setCommitString(texto, evento.replacementStart(), evento.replacementLength());
         static_cast<QObject&>(m_caja).event(&copia);
         evento.setAccepted(copia.isAccepted());
         return true;
     }
 
-    // Como el pegar de Qt, con el texto limpio: false si no hay nada que
-    // limpiar, y entonces pega Qt.
+    // Como el pegar de Qt, con el texto limpio y cortado: false si no hay
+    // nada que cambiar, y entonces pega Qt.
     bool pega(QClipboard::Mode modo)
     {
         const QString texto = QGuiApplication::clipboard()->text(modo);
-        if (!hayQueCambiar(texto))
+        const QString pegado = entra(texto, m_caja.selectionLength());
+        if (pegado == texto)
             return false;
-        const QString limpio = TextoDeUnaLinea(texto);
-        if (limpio.isEmpty() && !m_caja.hasSelectedText())
+        if (pegado.isEmpty() && !m_caja.hasSelectedText())
             return true;
         cierraPasoDeDeshacer();
-        m_caja.insert(limpio);
+        m_caja.insert(pegado);
         cierraPasoDeDeshacer();
         return true;
     }
@@ -220,12 +278,36 @@ QString TextoDeUnaLinea(const QString& texto)
     return limpio;
 }
 
-void LimpiaEntrada(QLineEdit& caja)
+void PreparaEntrada(QLineEdit& caja)
 {
-    if (caja.property(kLimpia).isValid())
+    if (caja.property(kPreparada).isValid())
         return;
-    caja.setProperty(kLimpia, true);
-    new EntradaLimpia(caja);
+    caja.setProperty(kPreparada, true);
+    // La longitud del diseño pasa a la preparación antes de que el
+    // programa ponga ningún texto.
+    if (caja.maxLength() != kSinLimite)
+        FijaLongitudMaxima(caja, caja.maxLength());
+    new EntradaCaja(caja);
+}
+
+void FijaLongitudMaxima(QLineEdit& caja, int longitud)
+{
+    caja.setProperty(kLongitud, std::clamp(longitud, 0, kSinLimite));
+    if (caja.maxLength() != kSinLimite)
+        caja.setMaxLength(kSinLimite);
+    PreparaEntrada(caja);
+}
+
+int LongitudMaxima(const QLineEdit& caja)
+{
+    const QVariant longitud = caja.property(kLongitud);
+    return longitud.isValid() ? longitud.toInt() : caja.maxLength();
+}
+
+int SitioParaEscribir(const QLineEdit& caja)
+{
+    const int largo = int(caja.text().size());
+    return std::max(LongitudMaxima(caja), largo) - largo + caja.selectionLength();
 }
 
 } // namespace plataforma

@@ -1,4 +1,5 @@
 #include "EventosControl.h"
+#include "BarraMenu.h"
 #include "EntradaCaja.h"
 
 #include <QAbstractButton>
@@ -94,12 +95,19 @@ int CodigoTecla(const QKeyEvent& evento)
 
 EventosControl::EventosControl(QWidget& control)
     : QObject(&control)
+    , m_viaje(ViajeAlMenu::de(control))
 {
     // KeyPress ve la pulsación de pegar antes que la limpieza de la caja: un
     // Ctrl+V descartado no pega nada.
     if (auto* caja = qobject_cast<QLineEdit*>(&control))
-        LimpiaEntrada(*caja);
+        PreparaEntrada(*caja);
     control.installEventFilter(this);
+    // Si de la barra de menús el foco pasa a otro control, LostFocus salta
+    // entonces, como si hubiera ido directo.
+    connect(&m_viaje, &ViajeAlMenu::salida, this, [this, &control](Qt::FocusReason razon) {
+        if (LostFocus && cuentaElFoco(control, razon))
+            salida(razon);
+    });
 }
 
 EventosControl& EventosControl::de(QWidget& control)
@@ -121,21 +129,13 @@ bool EventosControl::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (m_reenviando || !objeto->isWidgetType())
         return false;
-    if (objeto == m_barra && objeto != parent()) {
-        if (evento->type() == QEvent::FocusOut)
-            saleDeLaBarra(*m_barra, static_cast<QFocusEvent*>(evento)->reason());
-        return false;
-    }
     auto& control = static_cast<QWidget&>(*objeto);
     switch (evento->type()) {
     case QEvent::FocusIn: {
         const auto razon = static_cast<QFocusEvent*>(evento)->reason();
-        if (m_barra) {
-            // Vuelve de la barra de menús: no lo había perdido.
-            m_barra->removeEventFilter(this);
-            m_barra = nullptr;
+        // De vuelta de la barra de menús: no lo había perdido.
+        if (m_viaje.enLaBarra())
             return false;
-        }
         if (GotFocus && cuentaElFoco(control, razon)) {
             auto manejador = GotFocus;
             EjecutaEvento(manejador);
@@ -183,16 +183,10 @@ bool EventosControl::pulsacion(QWidget& control, QKeyEvent& evento)
 bool EventosControl::perdidaDeFoco(QWidget& control, QEvent& evento)
 {
     const auto razon = static_cast<QFocusEvent&>(evento).reason();
-    if (razon == Qt::MenuBarFocusReason) {
-        // La barra se queda el foco mientras el usuario elige: la salida se
-        // decide cuando la deja.
-        if (m_barra)
-            m_barra->removeEventFilter(this);
-        m_barra = QApplication::focusWidget();
-        if (m_barra && m_barra != &control)
-            m_barra->installEventFilter(this);
+    // La barra de menús se queda el foco mientras el usuario elige: la salida
+    // se decide cuando la deja (ViajeAlMenu).
+    if (razon == Qt::MenuBarFocusReason)
         return false;
-    }
     if (!LostFocus || !cuentaElFoco(control, razon))
         return false;
 
@@ -203,20 +197,6 @@ bool EventosControl::perdidaDeFoco(QWidget& control, QEvent& evento)
     m_reenviando = false;
     salida(razon);
     return true;
-}
-
-void EventosControl::saleDeLaBarra(QWidget& barra, Qt::FocusReason razon)
-{
-    // Mientras la barra sigue con el foco de su ventana (un mensaje de la
-    // orden elegida) o vuelve al control, no se ha salido de él.
-    auto* control = static_cast<QWidget*>(parent());
-    if (razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason
-        || QApplication::focusWidget() == control)
-        return;
-    barra.removeEventFilter(this);
-    m_barra = nullptr;
-    if (LostFocus && cuentaElFoco(*control, razon))
-        salida(razon);
 }
 
 void EventosControl::salida(Qt::FocusReason razon)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <functional>
 
 class QAbstractButton;
@@ -9,6 +8,8 @@ class QKeyEvent;
 class QWidget;
 
 namespace plataforma {
+
+class ViajeAlMenu;
 
 // Código de carácter de una pulsación, como el que llega al evento KeyPress:
 // Intro 13, retroceso 8, Escape 27, Ctrl+letra 1 a 26, el carácter escrito en
@@ -54,11 +55,10 @@ private:
 
     bool pulsacion(QWidget& control, QKeyEvent& evento);
     bool perdidaDeFoco(QWidget& control, QEvent& evento);
-    void saleDeLaBarra(QWidget& barra, Qt::FocusReason razon);
     void salida(Qt::FocusReason razon);
 
     bool m_reenviando = false;
-    QPointer<QWidget> m_barra; // la barra de menús a la que se fue el foco
+    ViajeAlMenu& m_viaje;
 };
 
 // Click de un botón: el manejador corre dentro de EjecutaEvento mientras viva

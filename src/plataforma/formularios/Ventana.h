@@ -19,8 +19,9 @@ int AnchoParaTitulo(const QString& titulo);
 // En cualquier ventana así preparada, además: Intro pulsa el botón que tiene
 // el foco y, fuera de un botón, el botón por defecto; Alt sola lleva a la
 // barra de menús; una caja cuyo texto pone el programa enseña su
-// principio; y lo que se pega en una caja entra en ella como si se tecleara
-// (LimpiaEntrada).
+// principio; y lo que se pega en una caja entra en ella como si se tecleara,
+// y su longitud máxima vale solo para lo que escribe el usuario
+// (PreparaEntrada).
 void AjustaVentana(QWidget& ventana, bool tamanoFijo);
 
 // Estilo de las ventanas del programa sobre el del escritorio: el botón que
