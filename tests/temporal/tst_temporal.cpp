@@ -325,6 +325,29 @@ private slots:
                  momento == QLatin1String("entrada") ? 0 : 2);
     }
 
+    // Con el fin pedido, una conversión a PDF en marcha no se espera: se
+    // para el LibreOffice que convierte (aquí, aún arrancando) y el programa
+    // acaba en cuanto iba a decírselo al usuario.
+    void unaSenalNoEsperaALaConversion()
+    {
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import uno")})
+            != 0)
+            QSKIP("Sin el puente UNO de Python (python3-uno) no hay un LibreOffice abierto entre impresiones");
+        QProcess ayudante;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TMPDIR"), m_temporal);
+        ayudante.setProcessEnvironment(entorno);
+        ayudante.start(QStringLiteral(AYUDANTE_CONVERSION),
+                       {QStringLiteral(ORMEDAL_CARPETA_PROGRAMA "/ficheros/DOT_11111/PlantillaWXP.dot")});
+        QVERIFY(ayudante.waitForFinished(60000));
+        QCOMPARE(ayudante.readAllStandardOutput(), QByteArray("no convertido\n"));
+        QCOMPARE(ayudante.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(ayudante.exitCode(), SIGTERM);
+        QCOMPARE(contenido(m_temporal), QStringList{});
+        for (const qint64 pid : procesosCon(temporalEnUrl()))
+            QVERIFY2(espera::hasta([pid] { return !vivo(pid); }, 30000), argumentosDe(pid).constData());
+    }
+
     // En el programa, lo de las ejecuciones muertas se borra al abrir el
     // formulario, cuando se prepara en segundo plano el LibreOffice que
     // convierte: no retrasa la ventana de entrada.
