@@ -86,7 +86,9 @@ Salida ejecuta(const QString& programa, const QStringList& argumentos, int segun
     while (!proceso.waitForFinished(int(qMin<qint64>(limite.remainingTime(), 100)))) {
         if (!limite.hasExpired() && !SenalDeFin())
             continue;
-        ::kill(-static_cast<pid_t>(proceso.processId()), SIGKILL);
+        // Nunca con 0: sería el grupo de este programa.
+        if (const qint64 pid = proceso.processId(); pid > 0)
+            ::kill(-static_cast<pid_t>(pid), SIGKILL);
         proceso.kill();
         proceso.waitForFinished(5000);
         s.errores = SenalDeFin() ? QStringLiteral("El programa se está cerrando.")
