@@ -38,10 +38,6 @@ def termina(*_):
 
 
 signal.signal(signal.SIGTERM, termina)
-# Ctrl+C en el terminal y su cierre llegan también aquí, que va en el grupo
-# del programa: es el programa quien decide cuándo se acaba, y nos lo dice.
-signal.signal(signal.SIGINT, signal.SIG_IGN)
-signal.signal(signal.SIGHUP, signal.SIG_IGN)
 try:
     # PR_SET_PDEATHSIG: si muere quien nos lanzó, nos llega SIGTERM.
     ctypes.CDLL(None).prctl(1, signal.SIGTERM, 0, 0, 0)
