@@ -255,13 +255,18 @@ private slots:
     {
         QTest::addColumn<QString>("momento");
         QTest::addColumn<int>("senal");
+        // Ctrl+C y el cierre del terminal llegan a todo el grupo del programa,
+        // también al conversor que maneja LibreOffice.
+        QTest::addColumn<bool>("alGrupo");
         for (const int senal : {SIGTERM, SIGHUP, SIGINT})
-            QTest::addRow("entrada, %s", sigabbrev_np(senal)) << QStringLiteral("entrada") << senal;
+            QTest::addRow("entrada, %s", sigabbrev_np(senal)) << QStringLiteral("entrada") << senal << false;
         for (const int senal : {SIGTERM, SIGHUP, SIGINT})
-            QTest::addRow("formulario, %s", sigabbrev_np(senal)) << QStringLiteral("formulario") << senal;
-        QTest::newRow("ventana de la contraseña, HUP") << QStringLiteral("contraseña") << SIGHUP;
+            QTest::addRow("formulario, %s", sigabbrev_np(senal)) << QStringLiteral("formulario") << senal << false;
+        for (const int senal : {SIGHUP, SIGINT})
+            QTest::addRow("formulario, %s al grupo", sigabbrev_np(senal)) << QStringLiteral("formulario") << senal << true;
+        QTest::newRow("ventana de la contraseña, HUP") << QStringLiteral("contraseña") << SIGHUP << false;
         for (const int senal : {SIGTERM, SIGINT})
-            QTest::addRow("impresión, %s", sigabbrev_np(senal)) << QStringLiteral("impresión") << senal;
+            QTest::addRow("impresión, %s", sigabbrev_np(senal)) << QStringLiteral("impresión") << senal << false;
     }
 
     // Al cerrar la sesión o apagar (SIGTERM, SIGHUP) o con Ctrl+C (SIGINT) el
@@ -275,6 +280,7 @@ private slots:
     {
         QFETCH(QString, momento);
         QFETCH(int, senal);
+        QFETCH(bool, alGrupo);
         QProcess programa;
         const auto acaba = qScopeGuard([&programa] {
             programa.kill();
@@ -308,6 +314,9 @@ private slots:
         });
         const QList<qint64> suyos = procesosCon(temporalEnUrl());
 
+        for (const qint64 pid : suyos)
+            if (alGrupo && argumentosDe(pid).startsWith("/usr/bin/python3"))
+                ::kill(pid_t(pid), senal);
         ::kill(pid_t(programa.processId()), senal);
         QVERIFY(programa.waitForFinished(60000));
         QCOMPARE(programa.exitStatus(), QProcess::CrashExit);
