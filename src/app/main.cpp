@@ -3,6 +3,7 @@
 #include "plataforma/formularios/TextosQt.h"
 #include "plataforma/formularios/Ventana.h"
 #include "plataforma/nucleo/Errores.h"
+#include "plataforma/nucleo/FinPorSenal.h"
 #include "plataforma/nucleo/MsgBox.h"
 #include "general/IconoPrograma.h"
 #include "app/Main.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[])
     Programa::PreparaMemoria();
 
     QApplication aplicacion(argc, argv);
+    // Al cerrar la sesión o apagar, el programa acaba como con "Salir".
+    plataforma::instalaFinPorSenales();
     QApplication::setApplicationName(plataforma::TituloAplicacion);
     QApplication::setWindowIcon(ModGeneral::IconoPrograma());
     plataforma::instalaTextosQt();

@@ -1,9 +1,12 @@
 // Lo que una ejecución escribe en la carpeta temporal no le sobrevive: ni
-// cuando acaba como debe, ni, desde el arranque siguiente, cuando la matan a
-// mitad de una impresión. El programa es guion-solicitud, que maneja el
-// formulario de verdad (con el LibreOffice que convierte lo impreso) y acaba
-// como él. Su carpeta temporal (TMPDIR) es una propia, con un blanco y una eñe.
+// cuando acaba como debe, ni cuando la acaba una señal (al cerrar la sesión o
+// apagar), ni, desde el arranque siguiente, cuando la matan a mitad de una
+// impresión. El programa es guion-solicitud, que maneja el formulario de
+// verdad (con el LibreOffice que convierte lo impreso) y acaba como él; en la
+// ventana de entrada, el propio programa. Su carpeta temporal (TMPDIR) es una
+// propia, con un blanco y una eñe.
 
+#include "Espera.h"
 #include "ProcesosPrueba.h"
 
 #include "plataforma/nucleo/CarpetaTemporal.h"
@@ -22,6 +25,7 @@
 #include <QUrl>
 
 #include <signal.h>
+#include <string.h>
 #include <unistd.h>
 
 using plataforma::CarpetaTemporal;
@@ -52,6 +56,11 @@ const QByteArray GuionAyudaYSalir = R"(MENU 4000
 RESPONDE No
 MENU 3000
 )";
+// Tras imprimir, con el LibreOffice que convierte en marcha, el formulario
+// abierto sin hacer nada más.
+const QByteArray GuionFormulario = GuionImprime + "ESTADO txtDNI\nESPERA\n";
+// Lo mismo, con la ventana modal de "Cambiar contraseña" abierta.
+const QByteArray GuionContrasena = GuionImprime + "MENU 5000\nESTADO txtPwd(0)\nESPERA\n";
 
 QStringList contenido(const QString& carpeta)
 {
@@ -120,6 +129,46 @@ class TestTemporal : public QObject {
     // La URL con que aparece la carpeta temporal en el perfil de LibreOffice.
     QByteArray temporalEnUrl() const { return QUrl::fromLocalFile(m_temporal).toEncoded(); }
 
+    // El LibreOffice del conversor de la ejecución cuando ya escucha en sus
+    // dos tubos (el del conversor y el de una sola instancia por perfil),
+    // que deja en tubos; 0 mientras no.
+    qint64 oficinaDelConversor(QStringList& tubos) const
+    {
+        for (const qint64 pid : procesosCon("UserInstallation=" + temporalEnUrl()))
+            if (argumentosDe(pid).split('\0').first().endsWith("/soffice.bin"))
+                if (const QStringList propios = tubosDe(pid); propios.size() >= 2) {
+                    tubos = propios;
+                    return pid;
+                }
+        return 0;
+    }
+
+    // La copia que se imprime, con los datos del solicitante. AllDirs: el
+    // filtro de nombres no se aplica a las carpetas por las que se baja.
+    bool hayCopiaImpresa() const
+    {
+        for (QDirIterator it(m_temporal, {QStringLiteral("*.docx")}, QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            if (it.nextFileInfo().isFile())
+                return true;
+        return false;
+    }
+
+    // Espera a que el programa escriba una línea que empiece así; falso si
+    // acaba o no la escribe a tiempo.
+    static bool esperaLinea(QProcess& programa, const QByteArray& principio)
+    {
+        for (QDeadlineTimer limite(240000); !limite.hasExpired();) {
+            while (programa.canReadLine())
+                if (programa.readLine().startsWith(principio))
+                    return true;
+            if (!programa.waitForReadyRead(1000) && programa.state() != QProcess::Running)
+                return false;
+        }
+        return false;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -168,26 +217,9 @@ private slots:
         QStringList tubos;
         qint64 oficina = 0;
         QVERIFY(programa.waitForStarted());
-        for (QDeadlineTimer limite(240000); !limite.hasExpired() && !programa.waitForFinished(20);) {
-            bool copia = false;
-            // La copia que se imprime, con los datos del solicitante. AllDirs:
-            // el filtro de nombres no se aplica a las carpetas por las que se baja.
-            for (QDirIterator it(m_temporal, {QStringLiteral("*.docx")},
-                                 QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-                 it.hasNext() && !copia;)
-                copia = it.nextFileInfo().isFile();
-            if (!copia)
-                continue;
-            for (const qint64 pid : procesosCon("UserInstallation=" + temporalEnUrl()))
-                if (argumentosDe(pid).split('\0').first().endsWith("/soffice.bin"))
-                    // Los dos: el del conversor y el de una sola instancia por perfil.
-                    if (const QStringList propios = tubosDe(pid); propios.size() >= 2) {
-                        tubos = propios;
-                        oficina = pid;
-                    }
-            if (oficina)
+        for (QDeadlineTimer limite(240000); !limite.hasExpired() && !programa.waitForFinished(20);)
+            if (hayCopiaImpresa() && (oficina = oficinaDelConversor(tubos)))
                 break;
-        }
         QVERIFY2(oficina, "la impresión ha acabado antes de poder matarla");
         // Si la prueba falla antes de que el arranque siguiente los borre, los
         // tubos del LibreOffice matado no se quedan en /tmp.
@@ -217,6 +249,112 @@ private slots:
         QCOMPARE(contenido(m_temporal), QStringList{});
         for (const QString& tubo : std::as_const(tubos))
             QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
+    }
+
+    void unaSenalAcabaSinDejarNada_data()
+    {
+        QTest::addColumn<QString>("momento");
+        QTest::addColumn<int>("senal");
+        // Ctrl+C y el cierre del terminal llegan a todo el grupo del programa,
+        // también al conversor que maneja LibreOffice.
+        QTest::addColumn<bool>("alGrupo");
+        for (const int senal : {SIGTERM, SIGHUP, SIGINT})
+            QTest::addRow("entrada, %s", sigabbrev_np(senal)) << QStringLiteral("entrada") << senal << false;
+        for (const int senal : {SIGTERM, SIGHUP, SIGINT})
+            QTest::addRow("formulario, %s", sigabbrev_np(senal)) << QStringLiteral("formulario") << senal << false;
+        for (const int senal : {SIGHUP, SIGINT})
+            QTest::addRow("formulario, %s al grupo", sigabbrev_np(senal)) << QStringLiteral("formulario") << senal << true;
+        QTest::newRow("ventana de la contraseña, HUP") << QStringLiteral("contraseña") << SIGHUP << false;
+        for (const int senal : {SIGTERM, SIGINT})
+            QTest::addRow("impresión, %s", sigabbrev_np(senal)) << QStringLiteral("impresión") << senal << false;
+    }
+
+    // Al cerrar la sesión o apagar (SIGTERM, SIGHUP) o con Ctrl+C (SIGINT) el
+    // programa acaba enseguida, como con "Salir" pero sin preguntar, esté
+    // donde esté: en la ventana de entrada (el programa de verdad), con el
+    // formulario abierto, con una ventana modal encima o convirtiendo lo que
+    // imprime. Su LibreOffice se para, la carpeta temporal queda vacía y
+    // muere por la señal, como sin atenderla. La solicitud guardada queda
+    // entera, sin carpetas ocultas a medio guardar.
+    void unaSenalAcabaSinDejarNada()
+    {
+        QFETCH(QString, momento);
+        QFETCH(int, senal);
+        QFETCH(bool, alGrupo);
+        QProcess programa;
+        const auto acaba = qScopeGuard([&programa] {
+            programa.kill();
+            programa.waitForFinished();
+        });
+        if (momento == QLatin1String("entrada")) {
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert(QStringLiteral("TMPDIR"), m_temporal);
+            entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_base.filePath(QStringLiteral("ejecucion")));
+            entorno.insert(QStringLiteral("ORMEDAL_PRUEBA_SALE_AL_VERSE"), QStringLiteral("sigue"));
+            programa.setProcessEnvironment(entorno);
+            programa.start(QStringLiteral(ORMEDAL_PROGRAMA), {});
+            QVERIFY(esperaLinea(programa, "vista "));
+        } else if (momento == QLatin1String("impresión")) {
+            arranca(programa, GuionImprime + GuionAyudaYSalir);
+        } else {
+            arranca(programa, momento == QLatin1String("formulario") ? GuionFormulario : GuionContrasena);
+            QVERIFY(esperaLinea(programa, "ESTADO "));
+        }
+        QStringList tubos;
+        if (momento != QLatin1String("entrada")) {
+            qint64 oficina = 0;
+            for (QDeadlineTimer limite(240000); !limite.hasExpired() && !programa.waitForFinished(20);)
+                if ((momento != QLatin1String("impresión") || hayCopiaImpresa()) && (oficina = oficinaDelConversor(tubos)))
+                    break;
+            QVERIFY2(oficina, "el LibreOffice del conversor no ha llegado a estar en marcha");
+        }
+        const auto sinTubos = qScopeGuard([&tubos] {
+            for (const QString& tubo : std::as_const(tubos))
+                QFile::remove(tubo);
+        });
+        const QList<qint64> suyos = procesosCon(temporalEnUrl());
+
+        for (const qint64 pid : suyos)
+            if (alGrupo && argumentosDe(pid).startsWith("/usr/bin/python3"))
+                ::kill(pid_t(pid), senal);
+        ::kill(pid_t(programa.processId()), senal);
+        QVERIFY(programa.waitForFinished(60000));
+        QCOMPARE(programa.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(programa.exitCode(), senal);
+
+        QCOMPARE(contenido(m_temporal), QStringList{});
+        for (const qint64 pid : suyos)
+            QVERIFY2(espera::hasta([pid] { return !vivo(pid); }, 30000), argumentosDe(pid).constData());
+        for (const QString& tubo : std::as_const(tubos))
+            QVERIFY2(!QFileInfo::exists(tubo), qPrintable(tubo));
+        // Ninguna carpeta oculta a medio guardar: el par, entero o ninguno.
+        const QDir guardadas(m_programa + QStringLiteral("/ficheros/temp"));
+        QCOMPARE(guardadas.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+        QCOMPARE(guardadas.entryList({QStringLiteral("*.doc"), QStringLiteral("*.xml")}, QDir::Files).size(),
+                 momento == QLatin1String("entrada") ? 0 : 2);
+    }
+
+    // Con el fin pedido, una conversión a PDF en marcha no se espera: se
+    // para el LibreOffice que convierte (aquí, aún arrancando) y el programa
+    // acaba en cuanto iba a decírselo al usuario.
+    void unaSenalNoEsperaALaConversion()
+    {
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import uno")})
+            != 0)
+            QSKIP("Sin el puente UNO de Python (python3-uno) no hay un LibreOffice abierto entre impresiones");
+        QProcess ayudante;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("TMPDIR"), m_temporal);
+        ayudante.setProcessEnvironment(entorno);
+        ayudante.start(QStringLiteral(AYUDANTE_CONVERSION),
+                       {QStringLiteral(ORMEDAL_CARPETA_PROGRAMA "/ficheros/DOT_11111/PlantillaWXP.dot")});
+        QVERIFY(ayudante.waitForFinished(60000));
+        QCOMPARE(ayudante.readAllStandardOutput(), QByteArray("no convertido\n"));
+        QCOMPARE(ayudante.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(ayudante.exitCode(), SIGTERM);
+        QCOMPARE(contenido(m_temporal), QStringList{});
+        for (const qint64 pid : procesosCon(temporalEnUrl()))
+            QVERIFY2(espera::hasta([pid] { return !vivo(pid); }, 30000), argumentosDe(pid).constData());
     }
 
     // En el programa, lo de las ejecuciones muertas se borra al abrir el

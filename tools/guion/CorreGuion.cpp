@@ -9,6 +9,7 @@
 
 #include "catalogues/ModCargaFicheros.h"
 #include "catalogues/Programa.h"
+#include "plataforma/nucleo/FinPorSenal.h"
 #include "plataforma/nucleo/MsgBox.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int CorreGuion(int argc, char* argv[], const QString& ayuda,
     // el despachador de glib avisa de eso antes de atender lo que hay en cola.
     qputenv("QT_NO_GLIB", "1");
     QApplication aplicacion(argc, argv);
+    // Una señal lo acaba como al programa.
+    plataforma::instalaFinPorSenales();
     QApplication::setApplicationName(plataforma::TituloAplicacion);
     // El programa acaba cuando lo dice el intérprete (FIN), no Qt.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -191,6 +192,15 @@ void Estado(const LineaGuion& linea)
     Salida::Escribe(texto);
 }
 
+// El programa sigue con lo que tenga abierto, sin más órdenes, hasta que algo
+// de fuera lo acabe (una señal).
+void Espera(const LineaGuion& linea)
+{
+    Interprete::exigeArgumentos(linea, 0, 0);
+    QEventLoop bucle;
+    bucle.exec();
+}
+
 } // namespace
 
 void Registra(Interprete& interprete, const QString& carpetaPrograma)
@@ -207,6 +217,7 @@ void Registra(Interprete& interprete, const QString& carpetaPrograma)
     interprete.registra(QStringLiteral("FILA"), Fila);
     interprete.registra(QStringLiteral("RESPONDE"), Responde);
     interprete.registra(QStringLiteral("ESTADO"), Estado);
+    interprete.registra(QStringLiteral("ESPERA"), Espera);
 }
 
 } // namespace OrdenesGenerales

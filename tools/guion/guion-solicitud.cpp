@@ -84,6 +84,10 @@ alcanzan.
       los campos de cada fila en el orden de su registro separados por "|"
       (Null, vacío); por último "MENU n=S|N" para los cinco elementos del menú
       (activo o no).
+  ESPERA
+      No hace nada más: el programa sigue con lo que tenga abierto, sin
+      ejecutar las órdenes siguientes, hasta que algo de fuera lo acabe (una
+      señal).
 
 Salida (en UTF-8, línea a línea; en los textos, cada salto de línea es "\n"):
   MENSAJE título|texto|botones|icono
@@ -108,7 +112,9 @@ Estado de salida: 0 al acabar el guion o el programa; 1 tras el informe de
 error; 2 si una orden no se entiende o nombra algo que no hay (un control, un
 valor que no está en la lista del combo, una fila o una pestaña que no existe),
 con la línea en la salida de errores; 3 si una pregunta no tiene respuesta en
-cola; también 2 si faltan PROGRAMA o GUION o no se pueden leer. Un clic que el
+cola; también 2 si faltan PROGRAMA o GUION o no se pueden leer. SIGTERM,
+SIGHUP y SIGINT lo acaban como al programa, sin escribir FIN: muere por esa
+señal después de parar LibreOffice y borrar su carpeta temporal. Un clic que el
 usuario no podría dar (en un control oculto o desactivado, en otra ventana
 mientras hay una modal, en un elemento del menú desactivado) no hace nada.
 )AYUDA";

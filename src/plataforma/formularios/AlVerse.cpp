@@ -75,6 +75,8 @@ void preparaSalidaAlVerse()
                                         static_cast<long long>(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000);
         // Sin búfer: quien mide lee esta línea en cuanto se escribe.
         [[maybe_unused]] const auto escritos = ::write(STDOUT_FILENO, linea, static_cast<size_t>(largo));
+        if (qEnvironmentVariable("ORMEDAL_PRUEBA_SALE_AL_VERSE") == QLatin1String("sigue"))
+            return;
         // Después de lo demás que esperaba a esta ventana.
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     });

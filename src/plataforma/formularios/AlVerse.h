@@ -31,7 +31,9 @@ private:
 // ORMEDAL_PRUEBA_SALE_AL_VERSE en el entorno, al verse la primera ventana se
 // escribe en la salida estándar la línea "vista N" (N: microsegundos de
 // procesador gastados hasta entonces) y se terminan los bucles de mensajes,
-// como si esa ventana se cerrara sin más. Sin la variable no hace nada.
+// como si esa ventana se cerrara sin más; con el valor "sigue", solo se
+// escribe la línea y el programa sigue con esa ventana abierta. Sin la
+// variable no hace nada.
 void preparaSalidaAlVerse();
 
 } // namespace plataforma

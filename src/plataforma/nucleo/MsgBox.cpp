@@ -1,5 +1,7 @@
 #include "MsgBox.h"
 
+#include "FinPorSenal.h"
+
 #include <cstdio>
 
 namespace plataforma {
@@ -19,6 +21,8 @@ ServicioMensajes& servicioPorDefecto()
 
 Respuesta MsgBox(const QString& texto, Botones botones, Icono icono, const QString& titulo)
 {
+    // Con el fin ya pedido no se pregunta nada: el programa acaba aquí.
+    AtiendeFinPedido();
     const Mensaje mensaje{texto, botones, icono, titulo.isEmpty() ? TituloAplicacion : titulo};
     if (const auto& servicio = servicioInstalado())
         return servicio(mensaje);

@@ -5,6 +5,7 @@
 #include "ImpresoraCups.h"
 #include "conversor_py.h"
 #include "plataforma/nucleo/CarpetaTemporal.h"
+#include "plataforma/nucleo/FinPorSenal.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -24,6 +25,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <condition_variable>
 #include <mutex>
@@ -69,16 +71,28 @@ Salida ejecuta(const QString& programa, const QStringList& argumentos, int segun
     if (!temporal.isEmpty())
         entorno.insert(QStringLiteral("TMPDIR"), temporal);
     proceso.setProcessEnvironment(entorno);
+    // Un grupo propio: Ctrl+C en el terminal no le llega (lo para el
+    // programa, que decide cuándo acaba), y matándolo no queda ninguno de los
+    // procesos que lance (soffice lanza soffice.bin).
+    proceso.setChildProcessModifier([] { ::setpgid(0, 0); });
     proceso.start(programa, argumentos);
     Salida s;
     if (!proceso.waitForStarted(10000)) {
         s.errores = proceso.errorString();
         return s;
     }
-    if (!proceso.waitForFinished(segundos * 1000)) {
+    // A trozos: con el fin pedido por una señal no se espera más.
+    const QDeadlineTimer limite{std::chrono::seconds(segundos)};
+    while (!proceso.waitForFinished(int(qMin<qint64>(limite.remainingTime(), 100)))) {
+        if (!limite.hasExpired() && !SenalDeFin())
+            continue;
+        // Nunca con 0: sería el grupo de este programa.
+        if (const qint64 pid = proceso.processId(); pid > 0)
+            ::kill(-static_cast<pid_t>(pid), SIGKILL);
         proceso.kill();
         proceso.waitForFinished(5000);
-        s.errores = QStringLiteral("%1 no ha terminado a tiempo.").arg(QFileInfo(programa).fileName());
+        s.errores = SenalDeFin() ? QStringLiteral("El programa se está cerrando.")
+                                 : QStringLiteral("%1 no ha terminado a tiempo.").arg(QFileInfo(programa).fileName());
         return s;
     }
     s.texto = QString::fromLocal8Bit(proceso.readAllStandardOutput());
@@ -230,6 +244,8 @@ private:
     void cierra(std::unique_ptr<QProcess>& ayudante);
     bool cerrando();
     void arrancaHilo(); // con m_mutex tomado
+    // Pide al hilo que acabe y para el conversor; con m_mutex tomado.
+    void paraConversor();
 
     std::mutex m_uso; // una conversión cada vez
     std::mutex m_mutex;
@@ -285,7 +301,7 @@ ConversorPermanente::Resultado ConversorPermanente::convierte(const QString& doc
     std::unique_lock bloqueo(m_mutex);
     if (m_noDisponible)
         return Resultado::NoDisponible;
-    if (m_hilo && m_fin) {
+    if ((m_hilo && m_fin) || SenalDeFin()) {
         error = QStringLiteral("LibreOffice se está cerrando.");
         return Resultado::Fallo;
     }
@@ -295,7 +311,13 @@ ConversorPermanente::Resultado ConversorPermanente::convierte(const QString& doc
     p.pdf = pdf;
     m_peticion = &p;
     m_cambio.notify_all();
-    m_cambio.wait(bloqueo, [&p] { return p.hecha; });
+    // Quien espera es el hilo de las ventanas, que así no lee el aviso del
+    // fin pedido por una señal: se mira aquí. Con el fin pedido se para el
+    // conversor, que suelta la petición en el acto.
+    while (!m_cambio.wait_for(bloqueo, std::chrono::milliseconds(50), [&p] { return p.hecha; })) {
+        if (!m_fin && SenalDeFin())
+            paraConversor();
+    }
     error = p.error;
     return p.resultado;
 }
@@ -314,6 +336,14 @@ void ConversorPermanente::prepara()
     m_cambio.notify_all();
 }
 
+void ConversorPermanente::paraConversor()
+{
+    m_fin = true;
+    if (m_pidAyudante > 0)
+        ::kill(static_cast<pid_t>(m_pidAyudante), SIGTERM);
+    m_cambio.notify_all();
+}
+
 void ConversorPermanente::termina()
 {
     // Primero se para el conversor, que puede estar arrancando LibreOffice o
@@ -322,11 +352,8 @@ void ConversorPermanente::termina()
         std::lock_guard bloqueo(m_mutex);
         if (!m_hilo)
             return;
-        m_fin = true;
-        if (m_pidAyudante > 0)
-            ::kill(static_cast<pid_t>(m_pidAyudante), SIGTERM);
+        paraConversor();
     }
-    m_cambio.notify_all();
     std::lock_guard uso(m_uso);
     std::unique_ptr<QThread> hilo;
     {
@@ -474,7 +501,7 @@ std::unique_ptr<QProcess> ConversorPermanente::arrancaAyudante(const Perfil& per
 
 void ConversorPermanente::cierra(std::unique_ptr<QProcess>& ayudante)
 {
-    m_pid = 0;
+    const qint64 oficina = m_pid.exchange(0);
     if (!ayudante)
         return;
     {
@@ -486,8 +513,12 @@ void ConversorPermanente::cierra(std::unique_ptr<QProcess>& ayudante)
     if (ayudante->state() != QProcess::NotRunning) {
         ayudante->terminate();
         if (!ayudante->waitForFinished(5000)) {
+            // Atascado en una llamada a LibreOffice, no llega a matarlo: su
+            // LibreOffice va en una sesión propia y se quedaría solo.
             ayudante->kill();
             ayudante->waitForFinished(5000);
+            if (oficina > 0)
+                ::kill(static_cast<pid_t>(oficina), SIGKILL);
         }
     }
     ayudante.reset();
@@ -666,6 +697,9 @@ QString ServicioLibreOffice::convierteUnaVez(const QString& documento, const QSt
                               QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                               QStringLiteral("--outdir"), carpeta, documento},
                              300, QFileInfo(perfil).absolutePath());
+    // Matado a medias, LibreOffice deja sus tubos en /tmp.
+    if (!s.bien)
+        borraTubosDe(perfil);
     const QString pdf = QDir(carpeta).filePath(QFileInfo(documento).completeBaseName()
                                                + QStringLiteral(".pdf"));
     if (!s.bien || !QFileInfo::exists(pdf))

@@ -38,6 +38,11 @@ def termina(*_):
 
 
 signal.signal(signal.SIGTERM, termina)
+# Ctrl+C y el cierre del terminal llegan a todo el grupo del programa, y este
+# va en él: se ignoran, el programa acaba y nos para. Sin eso, con SIGHUP
+# moriríamos en el acto, y LibreOffice, en su propia sesión, quedaría solo.
+signal.signal(signal.SIGINT, signal.SIG_IGN)
+signal.signal(signal.SIGHUP, signal.SIG_IGN)
 try:
     # PR_SET_PDEATHSIG: si muere quien nos lanzó, nos llega SIGTERM.
     ctypes.CDLL(None).prctl(1, signal.SIGTERM, 0, 0, 0)
