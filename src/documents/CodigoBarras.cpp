@@ -5,9 +5,12 @@
 #include "barcode/Barvekx.h"
 #include "catalogues/ModCargaFicheros.h"
 #include "general/ModGeneral.h"
+#include "plataforma/nucleo/CodePage.h"
 #include "plataforma/nucleo/Reloj.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace ModWord {
 
@@ -39,6 +42,60 @@ constexpr Cambio Cambios[] = {
 };
 static_assert(std::size(Cambios) == 53);
 
+constexpr qint16 ColumnasDeSiempre = 15;
+// Las que admite el símbolo, aunque quepan más a lo ancho.
+constexpr int ColumnasMaximas = 30;
+// Blanco que el símbolo deja a su derecha y debajo, dentro del dibujo: los
+// lectores piden al menos dos módulos alrededor.
+constexpr int ModulosLibres = 2;
+
+// Los ajustes de siempre y el tamaño del dibujo, sin dibujar.
+void ajustaControl(const QString& texto, barvek::Barvekx& control, qint16 ancho, qint16 alto)
+{
+    control.setStandAlone(true);
+    control.setPdfMode(1);
+    // Redondeo al par, como la conversión a entero de siempre.
+    const float altoControl = static_cast<float>(std::nearbyint(alto * 1.3));
+    control.setPdfcode(NormalizaTextoCodigo(texto));
+    control.setPdfbarHeight(4);
+    control.setPdfColumns(ColumnasDeSiempre);
+    control.setPdfleftMargin(10);
+    control.setPdftopMargin(10);
+    control.setPdfbackColor(0xFFFFFF);
+    control.setExtenderHeight(altoControl);
+    control.setExtenderWidth(static_cast<float>(ancho));
+}
+
+// Columnas con las que el símbolo del control cabe entero en su dibujo: las
+// suyas si cabe con ellas; si no, las menos que lo hacen caber sin salirse a
+// lo ancho. Se mide con el propio cifrador del control y sus ajustes (nivel
+// de corrección, filas mínimas, ancho de módulo), como lo pintará.
+std::optional<qint16> columnasQueCaben(barvek::Barvekx& control)
+{
+    const QByteArray bytes = plataforma::HaciaAnsi(control.pdfcode());
+    if (bytes.size() > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    const int modulo = std::max<int>(1, control.pdfbarWidth());
+    const int altoFila = control.pdfbarHeight() == 0 ? 6 : control.pdfbarHeight();
+    const auto cabeAloAncho = [&](int columnas) {
+        return control.pdfleftMargin() + (17 * (columnas + 3) + 18 + ModulosLibres) * modulo <= control.width();
+    };
+    const auto cabe = [&](qint16 columnas) {
+        if (!cabeAloAncho(columnas))
+            return false;
+        const auto simbolo = control.PDF417_compact_text(bytes, static_cast<qint16>(bytes.size()), columnas);
+        return simbolo && control.pdftopMargin() + control.symbolRows() * altoFila + ModulosLibres * modulo
+                              <= control.height();
+    };
+    const qint16 propias = control.pdfColumns();
+    if (cabe(propias))
+        return propias;
+    for (int columnas = propias + 1; columnas <= ColumnasMaximas && cabeAloAncho(columnas); ++columnas)
+        if (cabe(static_cast<qint16>(columnas)))
+            return static_cast<qint16>(columnas);
+    return std::nullopt;
+}
+
 } // namespace
 
 QString ClaveSolicitud(const FormularioSolicitud& formulario)
@@ -61,18 +118,14 @@ QString NormalizaTextoCodigo(QString texto)
 
 QString GeneraCodigoBarras(const QString& texto, barvek::Barvekx& control, qint16 ancho, qint16 alto)
 {
-    control.setStandAlone(true);
-    control.setPdfMode(1);
-    // Redondeo al par, como la conversión a entero de siempre.
-    const float altoControl = static_cast<float>(std::nearbyint(alto * 1.3));
-    control.setPdfcode(NormalizaTextoCodigo(texto));
-    control.setPdfbarHeight(4);
-    control.setPdfColumns(15);
-    control.setPdfleftMargin(10);
-    control.setPdftopMargin(10);
-    control.setPdfbackColor(0xFFFFFF);
-    control.setExtenderHeight(altoControl);
-    control.setExtenderWidth(static_cast<float>(ancho));
+    ajustaControl(texto, control, ancho, alto);
+    // Con 15 columnas, unos datos largos (tildes y eñes cuentan doble) piden
+    // más filas de las que caben en el dibujo y la última saldría cortada:
+    // el símbolo se ensancha, con los mismos módulos y filas, hasta caber.
+    const std::optional<qint16> columnas = columnasQueCaben(control);
+    if (!columnas)
+        throw CodigoNoCabe{};
+    control.setPdfColumns(*columnas);
 
     // "nn" son otra vez los minutos: dos dibujos del mismo segundo se llaman
     // igual, y por eso cada uno se inserta y se borra antes del siguiente.
@@ -81,6 +134,12 @@ QString GeneraCodigoBarras(const QString& texto, barvek::Barvekx& control, qint1
                          + ahora.toString(QStringLiteral("HHmmssmm"));
     control.saveToBMP(ruta);
     return ruta;
+}
+
+bool CabeCodigoBarras(const QString& texto, barvek::Barvekx& control, qint16 ancho, qint16 alto)
+{
+    ajustaControl(texto, control, ancho, alto);
+    return columnasQueCaben(control).has_value();
 }
 
 } // namespace ModWord
