@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -128,40 +127,22 @@ QStringList DatosCodBarras::CamposDemasiadoLargos(const std::function<bool(const
     QVector<Campo> campos = Campos();
     if (cabe(junta(campos)))
         return {};
-    const auto limite = [](const QWidget* caja) {
-        if (const auto* linea = qobject_cast<const QLineEdit*>(caja))
-            return linea->maxLength();
-        if (const auto* combo = qobject_cast<const plataforma::DataCombo*>(caja))
-            return combo->maxLength();
-        return std::numeric_limits<int>::max();
-    };
-    QList<int> pasados;
-    QList<int> resto;
-    for (int i = 0; i < campos.size(); ++i) {
-        if (!campos[i].caja || campos[i].texto.isEmpty())
-            continue;
-        (campos[i].texto.size() > limite(campos[i].caja) ? pasados : resto) << i;
-    }
-    // Lo que más se pasa de su límite, antes; entre los demás, lo más largo
-    // en el código. A igualdad, el orden del formulario.
-    std::stable_sort(pasados.begin(), pasados.end(), [&](int a, int b) {
-        return campos[a].texto.size() - limite(campos[a].caja) > campos[b].texto.size() - limite(campos[b].caja);
-    });
+    // Lo más largo tal como va en el código, antes; a igualdad, el orden del
+    // formulario. Un texto guardado muy por encima del límite de su caja es
+    // siempre de los primeros.
+    QList<int> escritos;
+    for (int i = 0; i < campos.size(); ++i)
+        if (campos[i].caja && !campos[i].texto.isEmpty())
+            escritos << i;
     const auto enCodigo = [&](int i) { return ModWord::NormalizaTextoCodigo(campos[i].texto).size(); };
-    std::stable_sort(resto.begin(), resto.end(), [&](int a, int b) { return enCodigo(a) > enCodigo(b); });
+    std::stable_sort(escritos.begin(), escritos.end(), [&](int a, int b) { return enCodigo(a) > enCodigo(b); });
 
     QList<int> nombrados;
-    bool cabeYa = false;
-    for (const int i : pasados) {
-        campos[i].texto.truncate(limite(campos[i].caja));
+    for (const int i : escritos) {
+        campos[i].texto.clear();
         nombrados << i;
-        if ((cabeYa = cabe(junta(campos))))
+        if (cabe(junta(campos)))
             break;
-    }
-    for (auto it = resto.cbegin(); !cabeYa && it != resto.cend(); ++it) {
-        campos[*it].texto.clear();
-        nombrados << *it;
-        cabeYa = cabe(junta(campos));
     }
     std::sort(nombrados.begin(), nombrados.end());
     QStringList etiquetas;

@@ -19,11 +19,10 @@ public:
     QString CodigoSituacion() const;
 
     // Las etiquetas de los campos cuyo texto hace que los datos no quepan
-    // (cabe dice si unos datos caben): primero los que pasan de su límite,
-    // que solo llegan en una solicitud guardada, como si se cortaran a él;
-    // después los más largos tal como van en el código (una letra con tilde
-    // o una eñe son dos caracteres), como si se vaciaran; hasta que el resto
-    // cabe. En el orden del formulario. Vacía si los datos caben.
+    // (cabe dice si unos datos caben): los más largos tal como van en el
+    // código (una letra con tilde o una eñe son dos caracteres), tantos como
+    // hace falta vaciar para que el resto quepa. En el orden del formulario;
+    // ninguna si los datos caben.
     QStringList CamposDemasiadoLargos(const std::function<bool(const QString& datos)>& cabe) const;
 
 private:
