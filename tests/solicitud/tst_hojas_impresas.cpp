@@ -179,21 +179,27 @@ private slots:
     // La primera hoja con todas sus cajas llenas hasta su límite (las que
     // se ven al contestar que sí a todo), con datos de verdad: cabe en una
     // página con su código, que se lee con todos los datos. En minúsculas
-    // el código es más largo; en mayúsculas, los renglones.
+    // el código es más largo; en mayúsculas, los renglones. Con un mismo
+    // nombre en mayúsculas lleno de tildes y eñes en todas las cajas, el
+    // código no cabe con 15 columnas: se ensancha.
     void primeraHojaLlena_data()
     {
         QTest::addColumn<QString>("rutina");
         QTest::addColumn<bool>("mayusculas");
-        QTest::newRow("W97") << "W97" << false;
-        QTest::newRow("WXP") << "WXP" << false;
-        QTest::newRow("W97, en mayúsculas") << "W97" << true;
-        QTest::newRow("WXP, en mayúsculas") << "WXP" << true;
+        QTest::addColumn<QString>("todas"); // vacío: el texto de verdad de cada caja
+        QTest::newRow("W97") << "W97" << false << "";
+        QTest::newRow("WXP") << "WXP" << false << "";
+        QTest::newRow("W97, en mayúsculas") << "W97" << true << "";
+        QTest::newRow("WXP, en mayúsculas") << "WXP" << true << "";
+        QTest::newRow("W97, JOSÉ MARÍA NÚÑEZ") << "W97" << true << "José María Núñez";
+        QTest::newRow("WXP, JOSÉ MARÍA NÚÑEZ") << "WXP" << true << "José María Núñez";
     }
 
     void primeraHojaLlena()
     {
         QFETCH(QString, rutina);
         QFETCH(bool, mayusculas);
+        QFETCH(QString, todas);
         if (const QString falta = impresora_pdf::faltaAlgo(); !falta.isEmpty())
             QSKIP(qPrintable(falta));
         const QString dni = dniNuevo();
@@ -222,17 +228,23 @@ private slots:
         d.optSSOtros->setChecked(true);
         d.optAreaPrefSi->setChecked(true);
         const auto caso = [&](const QString& t) { return mayusculas ? t.toUpper() : t; };
+        // Las cajas de forma fija (fechas, teléfono, código postal, DNI) y el
+        // área de preferencia, que se elige de su lista, llevan siempre su texto de verdad.
+        const auto texto = [&](const QString& caja, int limite) {
+            return todas.isEmpty() || limite <= 10 || caja == QLatin1String("cboAreaPref") ? textosDeVerdad().value(caja)
+                                                                                            : todas;
+        };
         for (QLineEdit* caja : f->findChildren<QLineEdit*>()) {
             if (caja->property("Tag").toString().isEmpty() || caja == d.txtDNI)
                 continue;
             QVERIFY2(textosDeVerdad().contains(caja->objectName()), qPrintable(caja->objectName()));
             QVERIFY2(caja->maxLength() < 1000, qPrintable(caja->objectName() + QStringLiteral(" no tiene límite")));
-            caja->setText(caso(aLaMedida(textosDeVerdad().value(caja->objectName()), caja->maxLength())));
+            caja->setText(caso(aLaMedida(texto(caja->objectName(), caja->maxLength()), caja->maxLength())));
             QCOMPARE(caja->text().size(), caja->maxLength());
         }
         for (DataCombo* combo : {d.cboProvinciasQel, d.cboAreaQel, d.cboLocalidadesQel, d.cboZBSQel, d.cboAreaPref}) {
             QVERIFY2(combo->maxLength() < 1000, qPrintable(combo->objectName() + QStringLiteral(" no tiene límite")));
-            combo->SetText(caso(aLaMedida(textosDeVerdad().value(combo->objectName()), combo->maxLength())));
+            combo->SetText(caso(aLaMedida(texto(combo->objectName(), combo->maxLength()), combo->maxLength())));
             QCOMPARE(combo->Text().size(), combo->maxLength());
         }
         // En la provincia no se teclea y las preferencias no se ven (solo las
