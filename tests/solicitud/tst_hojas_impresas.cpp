@@ -300,6 +300,8 @@ private slots:
         // una de continuación llena y la última, de una plaza.
         QTest::newRow("W97, nombres de 50, 39 por hoja") << "W97" << false << 39 << 79;
         QTest::newRow("WXP, nombres de 50, 39 por hoja") << "WXP" << false << 39 << 79;
+        // Tantas por hoja como caben en el código de la hoja, ensanchado.
+        QTest::newRow("W97, nombres de 50, 58 por hoja") << "W97" << false << 58 << 59;
     }
 
     void hojas()
