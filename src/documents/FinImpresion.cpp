@@ -137,7 +137,8 @@ void ImpresionSolicitud::rehusaImpresion()
     Intenta([this] { documento().Close(false); });
     Intenta([this] { word().Quit(false); });
     objWord.reset();
-    MsgBox(QStringLiteral("La solicitud se ha guardado, pero no se puede imprimir.\n\n") + motivos.join(QStringLiteral("\n\n")),
+    MsgBox(QStringLiteral("La solicitud se ha guardado, pero no se puede imprimir.\n\n")
+               + motivos.join(QStringLiteral("\n\n")),
            Botones::Aceptar, Icono::Exclamacion, QStringLiteral("Impresión"));
 }
 

@@ -42,7 +42,7 @@ QString DatosCodBarras::CodigoSituacion() const
     return f.datos.optActivo->isChecked() ? QStringLiteral("A") : QStringLiteral("O");
 }
 
-QVector<DatosCodBarras::Campo> DatosCodBarras::Campos() const
+DatosCodBarras::ListaCampos DatosCodBarras::Campos() const
 {
     const auto& d = f.datos;
     QString situacion;
@@ -64,7 +64,7 @@ QVector<DatosCodBarras::Campo> DatosCodBarras::Campos() const
                                                             : QStringLiteral("P");
     const auto caja = [](const QLineEdit* c) { return Campo{c->text(), c}; };
 
-    QVector<Campo> campos{
+    Campo campos[] = {
         {siNo(*d.optForzoso)},
         caja(d.txtApellido1),
         caja(d.txtApellido2),
@@ -105,8 +105,8 @@ QVector<DatosCodBarras::Campo> DatosCodBarras::Campos() const
         {siNo(*d.optAreaPrefSi)},
         {d.cboAreaPref->Value()},
     };
-    Q_ASSERT(campos.size() == 39);
-    return campos;
+    // Un campo de más o de menos no compila.
+    return std::to_array(campos);
 }
 
 QString DatosCodBarras::GeneraDatosCodBarras() const
@@ -114,7 +114,7 @@ QString DatosCodBarras::GeneraDatosCodBarras() const
     return junta(Campos());
 }
 
-QString DatosCodBarras::junta(const QVector<Campo>& campos)
+QString DatosCodBarras::junta(const ListaCampos& campos)
 {
     QString resultado;
     for (const Campo& campo : campos)
@@ -124,14 +124,14 @@ QString DatosCodBarras::junta(const QVector<Campo>& campos)
 
 QStringList DatosCodBarras::CamposDemasiadoLargos(const std::function<bool(const QString& datos)>& cabe) const
 {
-    QVector<Campo> campos = Campos();
+    ListaCampos campos = Campos();
     if (cabe(junta(campos)))
         return {};
     // Lo más largo tal como va en el código, antes; a igualdad, el orden del
     // formulario. Un texto guardado muy por encima del límite de su caja es
     // siempre de los primeros.
     QList<int> escritos;
-    for (int i = 0; i < campos.size(); ++i)
+    for (int i = 0; i < int(campos.size()); ++i)
         if (campos[i].caja && !campos[i].texto.isEmpty())
             escritos << i;
     const auto enCodigo = [&](int i) { return ModWord::NormalizaTextoCodigo(campos[i].texto).size(); };

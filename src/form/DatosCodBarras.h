@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVector>
+#include <array>
 #include <functional>
 
 class frmSolicitudes;
@@ -32,8 +32,9 @@ private:
         // opciones, las fechas y los códigos de las listas.
         const QWidget* caja = nullptr;
     };
-    QVector<Campo> Campos() const;
-    static QString junta(const QVector<Campo>& campos);
+    using ListaCampos = std::array<Campo, 39>;
+    ListaCampos Campos() const;
+    static QString junta(const ListaCampos& campos);
     QString Etiqueta(const QWidget& caja) const;
 
     const frmSolicitudes& f;
