@@ -32,7 +32,9 @@ struct CodigoNoCabe {};
 // solicitudes. Devuelve la ruta sin ".bmp", exista o no el fichero.
 // El símbolo va con 15 columnas si así cabe entero en el dibujo; si no, con
 // las menos que lo hagan caber, a lo sumo las que caben a lo ancho con los
-// mismos módulos y filas. Si ni así cabe, lanza CodigoNoCabe sin escribir nada.
+// mismos módulos y filas; si ni así cabe, con todas y más arriba (el margen
+// de arriba baja de 10 hasta 2 píxeles). Si ni así cabe, lanza CodigoNoCabe
+// sin escribir nada.
 QString GeneraCodigoBarras(const QString& texto, barvek::Barvekx& control, qint16 ancho, qint16 alto);
 
 // ¿Haría GeneraCodigoBarras el dibujo de este texto, con este tamaño? Deja el

@@ -197,21 +197,26 @@ private slots:
     }
 
     // Un símbolo que con 15 columnas pide más filas de las que caben en el
-    // dibujo se ensancha: entero dentro del dibujo, con blanco a la derecha
-    // y debajo, y se lee. Con 15 columnas la última fila saldría cortada.
+    // dibujo se ensancha y, si ni así cabe, sube: entero dentro del dibujo,
+    // con blanco alrededor, y se lee. Con 15 columnas la última fila saldría
+    // cortada.
     void dibujoEnsanchado_data()
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<int>("alto");
-        QTest::newRow("primera hoja llena") << datosDensos(620) << 2000;
-        QTest::newRow("hoja de 50 plazas") << hojaDePlazas(50) << 900;
-        QTest::newRow("hoja de 58 plazas") << hojaDePlazas(58) << 900;
+        QTest::addColumn<int>("arriba"); // margen de arriba
+        QTest::newRow("primera hoja llena") << datosDensos(620) << 2000 << 10;
+        QTest::newRow("primera hoja que solo cabe más arriba") << datosDensos(680) << 2000 << 3;
+        QTest::newRow("hoja de 50 plazas") << hojaDePlazas(50) << 900 << 10;
+        QTest::newRow("hoja de 58 plazas") << hojaDePlazas(58) << 900 << 10;
+        QTest::newRow("hoja de 66 plazas, más arriba") << hojaDePlazas(66) << 900 << 4;
     }
 
     void dibujoEnsanchado()
     {
         QFETCH(QString, texto);
         QFETCH(int, alto);
+        QFETCH(int, arriba);
         barvek::Barvekx control;
         QVERIFY(ModWord::CabeCodigoBarras(texto, control, 6000, qint16(alto)));
         const QString ruta = ModWord::GeneraCodigoBarras(texto, control, 6000, qint16(alto));
@@ -219,7 +224,7 @@ private slots:
         QVERIFY(control.pdfColumns() > 15);
         QVERIFY(control.pdfColumns() <= 30);
         const QRect simbolo = barras(ruta + QStringLiteral(".bmp"));
-        QCOMPARE(simbolo.topLeft(), QPoint(10, 10));
+        QCOMPARE(simbolo.topLeft(), QPoint(10, arriba));
         QCOMPARE(simbolo.width(), 17 * (control.pdfColumns() + 3) + 18);
         QCOMPARE(simbolo.height(), 4 * control.symbolRows());
         QVERIFY2(simbolo.right() + 2 < control.width() && simbolo.bottom() + 2 < control.height(),
@@ -242,7 +247,7 @@ private slots:
             acentos += QStringLiteral("ÁÉÍÓÚÑ|");
         QTest::newRow("primera hoja en mayúsculas con tilde") << datosDensos(20) + acentos << 2000;
         QTest::newRow("primera hoja de 700 caracteres") << datosDensos(700) << 2000;
-        QTest::newRow("hoja de 59 plazas") << hojaDePlazas(59) << 900;
+        QTest::newRow("hoja de 67 plazas") << hojaDePlazas(67) << 900;
         QTest::newRow("hoja de 80 plazas") << hojaDePlazas(80) << 900;
     }
 

@@ -180,8 +180,8 @@ private slots:
     // se ven al contestar que sí a todo), con datos de verdad: cabe en una
     // página con su código, que se lee con todos los datos. En minúsculas
     // el código es más largo; en mayúsculas, los renglones. Con un mismo
-    // nombre en mayúsculas lleno de tildes y eñes en todas las cajas, el
-    // código no cabe con 15 columnas: se ensancha.
+    // nombre lleno de tildes y eñes en todas las cajas, el código no cabe
+    // con 15 columnas: se ensancha y, en minúsculas, además sube.
     void primeraHojaLlena_data()
     {
         QTest::addColumn<QString>("rutina");
@@ -193,6 +193,7 @@ private slots:
         QTest::newRow("WXP, en mayúsculas") << "WXP" << true << "";
         QTest::newRow("W97, JOSÉ MARÍA NÚÑEZ") << "W97" << true << "José María Núñez";
         QTest::newRow("WXP, JOSÉ MARÍA NÚÑEZ") << "WXP" << true << "José María Núñez";
+        QTest::newRow("WXP, José María Núñez") << "WXP" << false << "José María Núñez";
     }
 
     void primeraHojaLlena()
@@ -301,7 +302,7 @@ private slots:
         QTest::newRow("W97, nombres de 50, 39 por hoja") << "W97" << false << 39 << 79;
         QTest::newRow("WXP, nombres de 50, 39 por hoja") << "WXP" << false << 39 << 79;
         // Tantas por hoja como caben en el código de la hoja, ensanchado.
-        QTest::newRow("W97, nombres de 50, 58 por hoja") << "W97" << false << 58 << 59;
+        QTest::newRow("W97, nombres de 50, 66 por hoja") << "W97" << false << 66 << 67;
     }
 
     void hojas()

@@ -326,8 +326,8 @@ private slots:
         while (largo.size() < 1200)
             largo += QStringLiteral("Avenida de la Constitución nº 5 ");
         const QString masLargos = QStringLiteral(
-            "Primer apellido (Datos personales), Segundo apellido (Datos personales), Domicilio, "
-            "Situación administrativa, Servicio de Salud, Institución (Puesto de trabajo actual)");
+            "Primer apellido (Datos personales), Domicilio, Situación administrativa, Servicio de Salud, "
+            "Institución (Puesto de trabajo actual)");
         QTest::newRow("W97, todo en mayúsculas con tilde") << "W97" << "ÁÉÍÓÚÑ" << "" << masLargos;
         QTest::newRow("WXP, un domicilio muy pasado de su límite") << "WXP" << "" << largo << "Domicilio";
     }
@@ -393,10 +393,10 @@ private slots:
         QTest::addColumn<int>("vacantes");
         QTest::addColumn<int>("resultas");
         QTest::addColumn<QString>("aviso");
-        QTest::newRow("W97, 58 por hoja") << "W97" << 58 << 116 << 60 << "";
-        QTest::newRow("WXP, 59 por hoja") << "WXP" << 59 << 10 << 59
-                                          << "Las 59 plazas de la hoja 4 no caben en su código de barras: la "
-                                             "configuración del programa pone 59 plazas por hoja (numPlazasPorPag, "
+        QTest::newRow("W97, 66 por hoja") << "W97" << 66 << 132 << 68 << "";
+        QTest::newRow("WXP, 67 por hoja") << "WXP" << 67 << 10 << 67
+                                          << "Las 67 plazas de la hoja 4 no caben en su código de barras: la "
+                                             "configuración del programa pone 67 plazas por hoja (numPlazasPorPag, "
                                              "en conf.xml), más de las que caben en él.";
         QTest::newRow("W97, 200 por hoja") << "W97" << 200 << 200 << 0
                                            << "Las 200 plazas de la hoja 3 no caben en su código de barras: la "
