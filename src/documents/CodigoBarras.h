@@ -22,9 +22,23 @@ QString ClaveSolicitud(const FormularioSolicitud& formulario);
 // siempre: primero el "&", que así solo marca una letra acentuada.
 QString NormalizaTextoCodigo(QString texto);
 
+// El símbolo de un texto no cabe entero en su dibujo ni con todas las
+// columnas que caben a lo ancho. Un símbolo cortado no lo lee ningún lector:
+// ese dibujo no se hace.
+struct CodigoNoCabe {};
+
 // Pone el texto normalizado en el control, le da el tamaño (en twips; el alto
 // crece un 30 %) y guarda el símbolo como mapa de bits en la carpeta de las
 // solicitudes. Devuelve la ruta sin ".bmp", exista o no el fichero.
+// El símbolo va con 15 columnas si así cabe entero en el dibujo; si no, con
+// las menos que lo hagan caber, a lo sumo las que caben a lo ancho con los
+// mismos módulos y filas; si ni así cabe, con todas y más arriba (el margen
+// de arriba baja de 10 hasta 2 píxeles). Si ni así cabe, lanza CodigoNoCabe
+// sin escribir nada.
 QString GeneraCodigoBarras(const QString& texto, barvek::Barvekx& control, qint16 ancho, qint16 alto);
+
+// ¿Haría GeneraCodigoBarras el dibujo de este texto, con este tamaño? Deja el
+// control con los ajustes del dibujo, sin dibujarlo.
+bool CabeCodigoBarras(const QString& texto, barvek::Barvekx& control, qint16 ancho, qint16 alto);
 
 } // namespace ModWord

@@ -4,6 +4,7 @@
 
 #include "ImpresionSolicitud.h"
 
+#include "CodigoBarras.h"
 #include "FormularioSolicitud.h"
 #include "ModWord.h"
 #include "frmProgresoGeneral.h"
@@ -108,6 +109,37 @@ void ImpresionSolicitud::imprime()
         imprimir->setEnabled(false);
     if (QAction* guardar = m_formulario.mnuP(2000))
         guardar->setEnabled(false);
+}
+
+void ImpresionSolicitud::rehusaImpresion()
+{
+    QStringList motivos;
+    if (m_primeraSinCodigo) {
+        QStringList campos;
+        Intenta([&] {
+            campos = m_formulario.CamposDemasiadoLargos([this](const QString& datos) {
+                return CabeCodigoBarras(m_prefijo + QStringLiteral("P001") + datos + u'F', m_control, 6000, 2000);
+            });
+        });
+        QString motivo = QStringLiteral("Los datos de la primera hoja no caben en su código de barras.");
+        if (!campos.isEmpty())
+            motivo += QStringLiteral(" Acorte el texto de: ") + campos.join(QStringLiteral(", ")) + u'.';
+        motivos << motivo;
+    }
+    if (m_hojaSinCodigo)
+        motivos << QStringLiteral("Las %1 plazas de la hoja %2 no caben en su código de barras: la configuración "
+                                  "del programa pone %3 plazas por hoja (numPlazasPorPag, en conf.xml), más de las "
+                                  "que caben en él.")
+                       .arg(m_hojaSinCodigo->plazas)
+                       .arg(m_hojaSinCodigo->hoja)
+                       .arg(PlazasPorHoja(strNumPlazasPorPag));
+    // Nada queda abierto mientras se lee el aviso; lo guardado, guardado.
+    Intenta([this] { documento().Close(false); });
+    Intenta([this] { word().Quit(false); });
+    objWord.reset();
+    MsgBox(QStringLiteral("La solicitud se ha guardado, pero no se puede imprimir.\n\n")
+               + motivos.join(QStringLiteral("\n\n")),
+           Botones::Aceptar, Icono::Exclamacion, QStringLiteral("Impresión"));
 }
 
 } // namespace ModWord

@@ -3,6 +3,8 @@
 #include "ControlFormulario.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class QAction;
 class QTimer;
@@ -28,4 +30,7 @@ public:
     virtual QWidget& Ventana() = 0;
     // Pone como plazas disponibles las del Cuerpo elegido.
     virtual void SeleccionaPlazasRS() = 0;
+    // Los campos (por su etiqueta) cuyo texto hace que los datos del
+    // solicitante no quepan, cuando cabe dice si unos datos caben.
+    virtual QStringList CamposDemasiadoLargos(const std::function<bool(const QString& datos)>& cabe) const = 0;
 };

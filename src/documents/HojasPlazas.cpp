@@ -42,8 +42,12 @@ void ImpresionSolicitud::primeraHoja()
     m_prefijo += m_fecha + m_hora;
     QString ruta;
     Intenta([this, &ruta] {
-        ruta = GeneraCodigoBarras(m_prefijo + QStringLiteral("P001") + strDatosCodBarras + u'F', m_control, 6000,
-                                  2000);
+        try {
+            ruta = GeneraCodigoBarras(m_prefijo + QStringLiteral("P001") + strDatosCodBarras + u'F', m_control, 6000,
+                                      2000);
+        } catch (const CodigoNoCabe&) {
+            m_primeraSinCodigo = true;
+        }
     });
     Intenta([this] { documento().Tables(2).Cell(1, 1).Select(); });
     Intenta([this] { seleccion().TypeText(QStringLiteral("\r\n")); });
@@ -56,13 +60,18 @@ void ImpresionSolicitud::primeraHoja()
         QFile::remove(ruta + QStringLiteral(".bmp"));
 }
 
-void ImpresionSolicitud::codigoDeHoja(const QString& tipo, QString& codigos)
+void ImpresionSolicitud::codigoDeHoja(const QString& tipo, QString& codigos, int& plazas)
 {
     QString ruta;
     Intenta([&] {
-        ruta = GeneraCodigoBarras(m_prefijo + tipo + Rellena(QString::number(m_hoja), 3, true, QStringLiteral("0"))
-                                      + codigos + u'F',
-                                  m_control, 6000, 900);
+        try {
+            ruta = GeneraCodigoBarras(m_prefijo + tipo + Rellena(QString::number(m_hoja), 3, true, QStringLiteral("0"))
+                                          + codigos + u'F',
+                                      m_control, 6000, 900);
+        } catch (const CodigoNoCabe&) {
+            if (!m_hojaSinCodigo)
+                m_hojaSinCodigo = HojaSinCodigo{m_hoja, plazas};
+        }
     });
     if (!m_borrador)
         Intenta([&] { seleccion().InlineShapes().AddPicture(ruta + QStringLiteral(".bmp"), false, true); });
@@ -70,6 +79,7 @@ void ImpresionSolicitud::codigoDeHoja(const QString& tipo, QString& codigos)
     if (!ruta.isEmpty())
         QFile::remove(ruta + QStringLiteral(".bmp"));
     codigos.clear();
+    plazas = 0;
 }
 
 void ImpresionSolicitud::listaPlazas(bool vacantes)
@@ -96,6 +106,7 @@ void ImpresionSolicitud::listaPlazas(bool vacantes)
     Intenta([&] { n = rs().RecordCount(); });
     const int porHoja = PlazasPorHoja(strNumPlazasPorPag);
     QString codigos;
+    int plazasEnHoja = 0;
 
     bool fin = true;
     bool continuacion = false;
@@ -120,9 +131,11 @@ void ImpresionSolicitud::listaPlazas(bool vacantes)
             codigo = rs().Valor(QStringLiteral("CodConvocatoria"));
         });
         // Una plaza sin Orden o sin código no pone nada en el código de barras.
-        if (!orden.isNull() && !codigo.isNull())
+        if (!orden.isNull() && !codigo.isNull()) {
             codigos += Rellena(orden.toString(), 4, true, QStringLiteral("0"))
                        + Rellena(codigo.toString(), 5, true, QStringLiteral(" "));
+            ++plazasEnHoja;
+        }
         const bool cierra = !orden.isNull() && FinDeHoja(orden.toLongLong(), n, porHoja);
 
         if (Intenta([&] { rs().MoveNext(); }))
@@ -131,7 +144,7 @@ void ImpresionSolicitud::listaPlazas(bool vacantes)
         if (!cierra)
             continue;
         lineaCodigoHoja(marca, fila, columnas, continuacion);
-        codigoDeHoja(tipo, codigos);
+        codigoDeHoja(tipo, codigos, plazasEnHoja);
         Intenta([this] { seleccion().InsertBreak(Salto::Pagina); });
         ++m_hoja;
         if (!fin) {
@@ -142,7 +155,7 @@ void ImpresionSolicitud::listaPlazas(bool vacantes)
     // La última hoja, si no la cerró la regla, lleva su código sin salto de página.
     if (!codigos.isEmpty()) {
         lineaCodigoHoja(marca, fila, columnas, continuacion);
-        codigoDeHoja(tipo, codigos);
+        codigoDeHoja(tipo, codigos, plazasEnHoja);
     }
     Intenta([&] { rs().MoveFirst(); });
 }

@@ -141,6 +141,12 @@ bool ImpresionSolicitud::Ejecuta()
     tablaDocumentos();
     listaPlazas(true);
     listaPlazas(false);
+    // Un código de barras cortado no lo lee nadie: si alguno no cabe en su
+    // dibujo, no llega nada a la impresora. El borrador no lleva códigos.
+    if (!m_borrador && (m_primeraSinCodigo || m_hojaSinCodigo)) {
+        rehusaImpresion();
+        return true;
+    }
     imprime();
     return true;
 }

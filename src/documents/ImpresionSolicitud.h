@@ -58,13 +58,14 @@ private:
     // --- hojas con código de barras (HojasPlazas.cpp) ---
     void primeraHoja();
     void listaPlazas(bool vacantes);
-    void codigoDeHoja(const QString& tipo, QString& codigos);
+    void codigoDeHoja(const QString& tipo, QString& codigos, int& plazas);
     void lineaCodigoHoja(const QString& marca, int fila, int columnas, bool continuacion);
     void tablaContinuacionPlazas(bool vacantes);
 
     // --- documentos e impresión (FinImpresion.cpp) ---
     void tablaDocumentos();
     void imprime();
+    void rehusaImpresion();
 
     // --- ayudas ---
     plataforma::procesador::Aplicacion& word() const;
@@ -93,6 +94,14 @@ private:
     qint16 m_fila = 0;
     int m_cuenta = 0;
     qint16 m_hoja = 0;
+
+    // Códigos que no caben en su dibujo: con alguno, no se imprime.
+    struct HojaSinCodigo {
+        qint16 hoja;
+        int plazas;
+    };
+    bool m_primeraSinCodigo = false;
+    std::optional<HojaSinCodigo> m_hojaSinCodigo;
 };
 
 // Filas de plazas por hoja: strNumPlazasPorPag si es un entero positivo; si

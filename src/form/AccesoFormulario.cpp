@@ -1,5 +1,6 @@
 #include "AccesoFormulario.h"
 
+#include "DatosCodBarras.h"
 #include "frmSolicitudes.h"
 
 #include "plataforma/formularios/DataCombo.h"
@@ -55,4 +56,9 @@ QWidget& AccesoFormulario::Ventana()
 void AccesoFormulario::SeleccionaPlazasRS()
 {
     f.SeleccionaPlazasRS();
+}
+
+QStringList AccesoFormulario::CamposDemasiadoLargos(const std::function<bool(const QString& datos)>& cabe) const
+{
+    return DatosCodBarras(f).CamposDemasiadoLargos(cabe);
 }

@@ -19,6 +19,7 @@ public:
     QAction* mnuP(int indice) const override;
     QWidget& Ventana() override;
     void SeleccionaPlazasRS() override;
+    QStringList CamposDemasiadoLargos(const std::function<bool(const QString& datos)>& cabe) const override;
 
 private:
     frmSolicitudes& f;

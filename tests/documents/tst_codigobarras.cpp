@@ -8,7 +8,9 @@
 #include "documents/FormularioSolicitud.h"
 #include "documents/ImpresionSolicitud.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +32,7 @@ struct FormularioFalso : FormularioSolicitud {
     QAction* mnuP(int) const override { return nullptr; }
     QWidget& Ventana() override { return ventana; }
     void SeleccionaPlazasRS() override {}
+    QStringList CamposDemasiadoLargos(const std::function<bool(const QString&)>&) const override { return {}; }
     QWidget ventana;
 };
 
@@ -42,6 +45,36 @@ QByteArray descifra(const QString& bmp)
     if (!r.isValid())
         return "<sin leer>";
     return QByteArray(reinterpret_cast<const char*>(r.bytes().data()), qsizetype(r.bytes().size()));
+}
+
+// Lo que pinta el símbolo en el mapa de bits: el rectángulo que cubren sus barras.
+QRect barras(const QString& bmp)
+{
+    const QImage imagen = QImage(bmp).convertToFormat(QImage::Format_Grayscale8);
+    QRect r;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if (imagen.pixelColor(x, y).lightness() < 128)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+// Datos de primera hoja como los de una solicitud con todas sus cajas llenas:
+// nombres con tildes y eñes, la letra que más ocupa en el código.
+QString datosDensos(int caracteres)
+{
+    QString t;
+    while (t.size() < caracteres)
+        t += QStringLiteral("José María Núñez|");
+    return QStringLiteral("12345678Z20101A215/12/202614:05:09P001") + t.left(caracteres) + u'F';
+}
+
+QString hojaDePlazas(int plazas)
+{
+    QString t = QStringLiteral("12345678Z20101A215/12/202614:05:09V003");
+    for (int orden = 1; orden <= plazas; ++orden)
+        t += QStringLiteral("%1%2").arg(orden, 4, 10, QLatin1Char('0')).arg(10000 + orden, 5, 10, QLatin1Char(' '));
+    return t + u'F';
 }
 
 // Plazas de cada hoja de una lista de n plazas con porHoja por hoja, según la
@@ -161,6 +194,72 @@ private slots:
         QCOMPARE(control.height(), altoControl / barvek::Barvekx::kTwipsPerPixel);
         QCOMPARE(descifra(ruta + QStringLiteral(".bmp")), control.pdfcode().toLatin1());
         QVERIFY(QFile::remove(ruta + QStringLiteral(".bmp")));
+    }
+
+    // Un símbolo que con 15 columnas pide más filas de las que caben en el
+    // dibujo se ensancha y, si ni así cabe, sube: entero dentro del dibujo,
+    // con blanco alrededor, y se lee. Con 15 columnas la última fila saldría
+    // cortada.
+    void dibujoEnsanchado_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("alto");
+        QTest::addColumn<int>("arriba"); // margen de arriba
+        QTest::newRow("primera hoja llena") << datosDensos(620) << 2000 << 10;
+        QTest::newRow("primera hoja que solo cabe más arriba") << datosDensos(680) << 2000 << 3;
+        QTest::newRow("hoja de 50 plazas") << hojaDePlazas(50) << 900 << 10;
+        QTest::newRow("hoja de 58 plazas") << hojaDePlazas(58) << 900 << 10;
+        QTest::newRow("hoja de 66 plazas, más arriba") << hojaDePlazas(66) << 900 << 4;
+    }
+
+    void dibujoEnsanchado()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, alto);
+        QFETCH(int, arriba);
+        barvek::Barvekx control;
+        QVERIFY(ModWord::CabeCodigoBarras(texto, control, 6000, qint16(alto)));
+        const QString ruta = ModWord::GeneraCodigoBarras(texto, control, 6000, qint16(alto));
+        const auto borra = qScopeGuard([&] { QFile::remove(ruta + QStringLiteral(".bmp")); });
+        QVERIFY(control.pdfColumns() > 15);
+        QVERIFY(control.pdfColumns() <= 30);
+        const QRect simbolo = barras(ruta + QStringLiteral(".bmp"));
+        QCOMPARE(simbolo.topLeft(), QPoint(10, arriba));
+        QCOMPARE(simbolo.width(), 17 * (control.pdfColumns() + 3) + 18);
+        QCOMPARE(simbolo.height(), 4 * control.symbolRows());
+        QVERIFY2(simbolo.right() + 2 < control.width() && simbolo.bottom() + 2 < control.height(),
+                 qPrintable(QStringLiteral("%1 x %2 en %3 x %4")
+                                .arg(simbolo.right())
+                                .arg(simbolo.bottom())
+                                .arg(control.width())
+                                .arg(control.height())));
+        QCOMPARE(descifra(ruta + QStringLiteral(".bmp")), ModWord::NormalizaTextoCodigo(texto).toLatin1());
+    }
+
+    // Lo que ni ensanchado cabe no se dibuja: ningún fichero, y quien
+    // imprime lo sabe.
+    void dibujoQueNoCabe_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("alto");
+        QString acentos;
+        while (acentos.size() < 600)
+            acentos += QStringLiteral("ÁÉÍÓÚÑ|");
+        QTest::newRow("primera hoja en mayúsculas con tilde") << datosDensos(20) + acentos << 2000;
+        QTest::newRow("primera hoja de 700 caracteres") << datosDensos(700) << 2000;
+        QTest::newRow("hoja de 67 plazas") << hojaDePlazas(67) << 900;
+        QTest::newRow("hoja de 80 plazas") << hojaDePlazas(80) << 900;
+    }
+
+    void dibujoQueNoCabe()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, alto);
+        RelojFijo reloj(QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9)));
+        barvek::Barvekx control;
+        QVERIFY(!ModWord::CabeCodigoBarras(texto, control, 6000, qint16(alto)));
+        QVERIFY_THROWS_EXCEPTION(ModWord::CodigoNoCabe, ModWord::GeneraCodigoBarras(texto, control, 6000, qint16(alto)));
+        QVERIFY(QDir(m_dir.path()).entryList(QDir::Files).isEmpty());
     }
 
     // Un fichero que no se puede escribir no es un error: la ruta vuelve igual.

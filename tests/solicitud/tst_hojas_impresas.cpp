@@ -180,21 +180,28 @@ private slots:
     // La primera hoja con todas sus cajas llenas hasta su límite (las que
     // se ven al contestar que sí a todo), con datos de verdad: cabe en una
     // página con su código, que se lee con todos los datos. En minúsculas
-    // el código es más largo; en mayúsculas, los renglones.
+    // el código es más largo; en mayúsculas, los renglones. Con un mismo
+    // nombre lleno de tildes y eñes en todas las cajas, el código no cabe
+    // con 15 columnas: se ensancha y, en minúsculas, además sube.
     void primeraHojaLlena_data()
     {
         QTest::addColumn<QString>("rutina");
         QTest::addColumn<bool>("mayusculas");
-        QTest::newRow("W97") << "W97" << false;
-        QTest::newRow("WXP") << "WXP" << false;
-        QTest::newRow("W97, en mayúsculas") << "W97" << true;
-        QTest::newRow("WXP, en mayúsculas") << "WXP" << true;
+        QTest::addColumn<QString>("todas"); // vacío: el texto de verdad de cada caja
+        QTest::newRow("W97") << "W97" << false << "";
+        QTest::newRow("WXP") << "WXP" << false << "";
+        QTest::newRow("W97, en mayúsculas") << "W97" << true << "";
+        QTest::newRow("WXP, en mayúsculas") << "WXP" << true << "";
+        QTest::newRow("W97, JOSÉ MARÍA NÚÑEZ") << "W97" << true << "José María Núñez";
+        QTest::newRow("WXP, JOSÉ MARÍA NÚÑEZ") << "WXP" << true << "José María Núñez";
+        QTest::newRow("WXP, José María Núñez") << "WXP" << false << "José María Núñez";
     }
 
     void primeraHojaLlena()
     {
         QFETCH(QString, rutina);
         QFETCH(bool, mayusculas);
+        QFETCH(QString, todas);
         if (const QString falta = impresora_pdf::faltaAlgo(); !falta.isEmpty())
             QSKIP(qPrintable(falta));
         const QString dni = dniNuevo();
@@ -223,18 +230,24 @@ private slots:
         d.optSSOtros->setChecked(true);
         d.optAreaPrefSi->setChecked(true);
         const auto caso = [&](const QString& t) { return mayusculas ? t.toUpper() : t; };
+        // Las cajas de forma fija (fechas, teléfono, código postal, DNI) y el
+        // área de preferencia, que se elige de su lista, llevan siempre su texto de verdad.
+        const auto texto = [&](const QString& caja, int limite) {
+            return todas.isEmpty() || limite <= 10 || caja == QLatin1String("cboAreaPref") ? textosDeVerdad().value(caja)
+                                                                                            : todas;
+        };
         for (QLineEdit* caja : f->findChildren<QLineEdit*>()) {
             if (caja->property("Tag").toString().isEmpty() || caja == d.txtDNI)
                 continue;
             QVERIFY2(textosDeVerdad().contains(caja->objectName()), qPrintable(caja->objectName()));
             QVERIFY2(LongitudMaxima(*caja) < 1000,
                      qPrintable(caja->objectName() + QStringLiteral(" no tiene límite")));
-            caja->setText(caso(aLaMedida(textosDeVerdad().value(caja->objectName()), LongitudMaxima(*caja))));
+            caja->setText(caso(aLaMedida(texto(caja->objectName(), LongitudMaxima(*caja)), LongitudMaxima(*caja))));
             QCOMPARE(caja->text().size(), LongitudMaxima(*caja));
         }
         for (DataCombo* combo : {d.cboProvinciasQel, d.cboAreaQel, d.cboLocalidadesQel, d.cboZBSQel, d.cboAreaPref}) {
             QVERIFY2(combo->maxLength() < 1000, qPrintable(combo->objectName() + QStringLiteral(" no tiene límite")));
-            combo->SetText(caso(aLaMedida(textosDeVerdad().value(combo->objectName()), combo->maxLength())));
+            combo->SetText(caso(aLaMedida(texto(combo->objectName(), combo->maxLength()), combo->maxLength())));
             QCOMPARE(combo->Text().size(), combo->maxLength());
         }
         // En la provincia no se teclea y las preferencias no se ven (solo las
@@ -290,6 +303,8 @@ private slots:
         // una de continuación llena y la última, de una plaza.
         QTest::newRow("W97, nombres de 50, 39 por hoja") << "W97" << false << 39 << 79;
         QTest::newRow("WXP, nombres de 50, 39 por hoja") << "WXP" << false << 39 << 79;
+        // Tantas por hoja como caben en el código de la hoja, ensanchado.
+        QTest::newRow("W97, nombres de 50, 66 por hoja") << "W97" << false << 66 << 67;
     }
 
     void hojas()

@@ -54,6 +54,29 @@ QStringList mapasDeBits(const ProgramaPrueba& programa)
     return QDir(programa.solicitudes()).entryList({QStringLiteral("*.bmp")}, QDir::Files);
 }
 
+// Todas las cajas de datos a la vista (contestando que sí a todo) y llenas
+// hasta su límite con el texto dado, repetido.
+void llenaCajas(frmSolicitudes& f, const QString& texto)
+{
+    auto& d = f.datos;
+    d.optPetConyugeSi->setChecked(true);
+    d.optDiscSi->setChecked(true);
+    d.optOtras->setChecked(true);
+    d.cboSituaciones->SetText(QStringLiteral("Otra"));
+    d.optSSOtros->setChecked(true);
+    d.txtDNIConyuge->setText(QStringLiteral("00000023T"));
+    for (QLineEdit* caja : f.findChildren<QLineEdit*>()) {
+        if (caja->property("Tag").toString().isEmpty() || caja == d.txtDNI || LongitudMaxima(*caja) <= 10)
+            continue;
+        QString t = texto;
+        while (t.size() < LongitudMaxima(*caja))
+            t += texto;
+        caja->setText(t.left(LongitudMaxima(*caja)));
+    }
+}
+
+const QString NoSeImprime = QStringLiteral("La solicitud se ha guardado, pero no se puede imprimir.\n\n");
+
 } // namespace
 
 class TestImpresionSolicitud : public QObject {
@@ -288,6 +311,140 @@ private slots:
         QCOMPARE(leidos.size(), 4);
         for (const QString& codigo : leidos)
             QVERIFY2(codigo.startsWith(QStringLiteral("12345678Z10101A131/12/202623:59:58")), qPrintable(codigo));
+    }
+
+    // Datos que no caben en el código de la primera hoja ni ensanchándolo:
+    // no se imprime nada, se dice qué campos acortar (los más largos en el
+    // código, hasta que el resto cabe) y lo guardado se queda. Un texto más
+    // largo que su caja solo lo trae una solicitud guardada.
+    void primeraHojaQueNoCabe_data()
+    {
+        QTest::addColumn<QString>("rutina");
+        QTest::addColumn<QString>("cajas");
+        QTest::addColumn<QString>("domicilio");
+        QTest::addColumn<QString>("campos");
+        QString largo;
+        while (largo.size() < 1200)
+            largo += QStringLiteral("Avenida de la Constitución nº 5 ");
+        const QString masLargos = QStringLiteral(
+            "Primer apellido (Datos personales), Domicilio, Situación administrativa, Servicio de Salud, "
+            "Institución (Puesto de trabajo actual)");
+        QTest::newRow("W97, todo en mayúsculas con tilde") << "W97" << "ÁÉÍÓÚÑ" << "" << masLargos;
+        QTest::newRow("WXP, un domicilio muy pasado de su límite") << "WXP" << "" << largo << "Domicilio";
+    }
+
+    void primeraHojaQueNoCabe()
+    {
+        QFETCH(QString, rutina);
+        QFETCH(QString, cajas);
+        QFETCH(QString, domicilio);
+        QFETCH(QString, campos);
+        ProgramaPrueba programa;
+        programa.procesador->textoVersion = rutina == QLatin1String("W97") ? QStringLiteral("8.0") : QStringLiteral("9.0");
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        frmSolicitudes* f = programa.abre();
+        rellenaDatos(*f);
+        if (!cajas.isEmpty())
+            llenaCajas(*f, cajas);
+        if (!domicilio.isEmpty()) {
+            // Como lo deja la carga de una solicitud guardada: entero.
+            f->datos.txtDomicilio->setText(domicilio);
+            QCOMPARE(f->datos.txtDomicilio->text(), domicilio);
+        }
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, 3, 10000);
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            guion.espera(NoSeImprime + QStringLiteral("Los datos de la primera hoja no caben en su código de barras. "
+                                                      "Acorte el texto de: ")
+                             + campos + u'.',
+                         Respuesta::Aceptar, Icono::Exclamacion, QStringLiteral("Impresión"));
+            f->mnuP(1000)->trigger();
+        }
+        QVERIFY(programa.procesador->impresos().isEmpty());
+        QVERIFY(!ModWord::objWord);
+        QVERIFY(!f->Timer1().isActive());
+        QVERIFY(f->mnuP(1000)->isEnabled());
+        QVERIFY(f->mnuP(2000)->isEnabled());
+        QVERIFY(mapasDeBits(programa).isEmpty());
+        QCOMPARE(Lectura(programa.solicitudes() + Doc).campo(QStringLiteral("DOMICILIO")), f->datos.txtDomicilio->text());
+        QVERIFY(QFile::exists(programa.solicitudes() + QStringLiteral("12345678Z_10101A1.xml")));
+
+        // El borrador no lleva códigos: se imprime igual.
+        f->datos.txtFecNacimiento->clear();
+        {
+            GuionMensajes guion;
+            guion.espera(QStringLiteral("El campo Fecha de nacimiento es obligatorio"));
+            guion.espera(QStringLiteral("Faltan datos por rellenar. ¿Desea imprimir una copia borrador de la solicitud?"),
+                         Respuesta::Si);
+            guion.espera(Imprimiendo);
+            f->mnuP(1000)->trigger();
+        }
+        QCOMPARE(programa.procesador->impresos().size(), 1);
+        f->Timer1_Timer();
+    }
+
+    // Tantas plazas por hoja como caben en el código de una hoja (ensanchado)
+    // se imprimen y se leen; una más, y no se imprime nada: el aviso dice
+    // que la configuración pone demasiadas.
+    void plazasPorHojaDelCodigo_data()
+    {
+        QTest::addColumn<QString>("rutina");
+        QTest::addColumn<int>("porHoja");
+        QTest::addColumn<int>("vacantes");
+        QTest::addColumn<int>("resultas");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("W97, 66 por hoja") << "W97" << 66 << 132 << 68 << "";
+        QTest::newRow("WXP, 67 por hoja") << "WXP" << 67 << 10 << 67
+                                          << "Las 67 plazas de la hoja 4 no caben en su código de barras: la "
+                                             "configuración del programa pone 67 plazas por hoja (numPlazasPorPag, "
+                                             "en conf.xml), más de las que caben en él.";
+        QTest::newRow("W97, 200 por hoja") << "W97" << 200 << 200 << 0
+                                           << "Las 200 plazas de la hoja 3 no caben en su código de barras: la "
+                                              "configuración del programa pone 200 plazas por hoja (numPlazasPorPag, "
+                                              "en conf.xml), más de las que caben en él.";
+    }
+
+    void plazasPorHojaDelCodigo()
+    {
+        QFETCH(QString, rutina);
+        QFETCH(int, porHoja);
+        QFETCH(int, vacantes);
+        QFETCH(int, resultas);
+        QFETCH(QString, aviso);
+        ProgramaPrueba programa;
+        programa.procesador->textoVersion = rutina == QLatin1String("W97") ? QStringLiteral("8.0") : QStringLiteral("9.0");
+        registraUsuario(programa, QStringLiteral("12345678Z"));
+        RelojFijo reloj(QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9)));
+        frmSolicitudes* f = programa.abre();
+        ModWord::strNumPlazasPorPag = QString::number(porHoja);
+        rellenaDatos(*f);
+        anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, vacantes, 10000);
+        anadePlazas(ModCargaFicheros::rsResultasSolicitadas, resultas, 20000);
+        habilitaMenu(*f);
+        {
+            GuionMensajes guion;
+            guion.espera(aviso.isEmpty() ? Imprimiendo : NoSeImprime + aviso);
+            f->mnuP(1000)->trigger();
+        }
+        QVERIFY(mapasDeBits(programa).isEmpty());
+        if (!aviso.isEmpty()) {
+            QVERIFY(programa.procesador->impresos().isEmpty());
+            QVERIFY(!ModWord::objWord);
+            QVERIFY(!f->Timer1().isActive());
+            QVERIFY(QFile::exists(programa.solicitudes() + Doc));
+            return;
+        }
+        QTemporaryDir dir;
+        QStringList esperados{ModWord::NormalizaTextoCodigo(Prefijo + QStringLiteral("P001")
+                                                            + DatosCodBarras(*f).GeneraDatosCodBarras() + u'F')};
+        int hoja = 2;
+        for (const Hoja& h : hojasDeLista(vacantes, porHoja, hoja))
+            esperados << textoHoja(Prefijo, QStringLiteral("V"), h, 10000);
+        for (const Hoja& h : hojasDeLista(resultas, porHoja, hoja))
+            esperados << textoHoja(Prefijo, QStringLiteral("R"), h, 20000);
+        QCOMPARE(codigos(ultimoImpreso(programa, dir.path())), esperados);
+        f->Timer1_Timer();
     }
 
     // Si imprimir falla, se dice con las palabras del error, el documento
