@@ -129,6 +129,18 @@ frmSolicitudes* recupera(ProgramaPrueba& programa, const QString& fichero)
     return f;
 }
 
+// Una solicitud con todos sus datos y listas, guardada sin avisos.
+frmSolicitudes* guardadaConTodo(ProgramaPrueba& programa)
+{
+    registraUsuario(programa, QStringLiteral("12345678Z"));
+    frmSolicitudes* f = programa.abre();
+    rellenaTodo(*f);
+    habilitaMenu(*f);
+    GuionMensajes guion;
+    f->mnuP(2000)->trigger();
+    return f;
+}
+
 // Un XML bien formado con n vacantes.
 QByteArray xmlConVacantes(int n)
 {
@@ -181,14 +193,7 @@ private slots:
     void idaYVuelta()
     {
         ProgramaPrueba programa;
-        registraUsuario(programa, QStringLiteral("12345678Z"));
-        frmSolicitudes* f = programa.abre();
-        rellenaTodo(*f);
-        habilitaMenu(*f);
-        {
-            GuionMensajes guion;
-            f->mnuP(2000)->trigger();
-        }
+        frmSolicitudes* f = guardadaConTodo(programa);
         const QStringList antes = vuelca(*f);
         QVERIFY(QFile::exists(programa.solicitudes() + kDoc));
 
@@ -236,14 +241,7 @@ private slots:
     void textosMasLargosQueSusCajas()
     {
         ProgramaPrueba programa;
-        registraUsuario(programa, QStringLiteral("12345678Z"));
-        frmSolicitudes* f = programa.abre();
-        rellenaTodo(*f);
-        habilitaMenu(*f);
-        {
-            GuionMensajes guion;
-            f->mnuP(2000)->trigger();
-        }
+        frmSolicitudes* f = guardadaConTodo(programa);
         // Cada caja y cada combo con longitud máxima que se guarda, salvo las
         // de la clave de la solicitud (DNI, Cuerpo y Grupo), y la situación,
         // que la carga pone a partir de su texto libre.

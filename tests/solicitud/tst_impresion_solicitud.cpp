@@ -75,6 +75,18 @@ void llenaCajas(frmSolicitudes& f, const QString& texto)
     }
 }
 
+// Un formulario nuevo con los datos obligatorios, que imprime con la rutina
+// dada ("W97" o "WXP") y tantas plazas por hoja como se diga.
+frmSolicitudes* abreParaImprimir(ProgramaPrueba& programa, const QString& rutina, const QString& porHoja)
+{
+    programa.procesador->textoVersion = rutina == QLatin1String("W97") ? QStringLiteral("8.0") : QStringLiteral("9.0");
+    registraUsuario(programa, QStringLiteral("12345678Z"));
+    frmSolicitudes* f = programa.abre();
+    ModWord::strNumPlazasPorPag = porHoja;
+    rellenaDatos(*f);
+    return f;
+}
+
 const QString NoSeImprime = QStringLiteral("La solicitud se ha guardado, pero no se puede imprimir.\n\n");
 
 } // namespace
@@ -119,12 +131,8 @@ private slots:
         QFETCH(int, documentos);
         QFETCH(bool, borrador);
         ProgramaPrueba programa;
-        programa.procesador->textoVersion = rutina == QLatin1String("W97") ? QStringLiteral("8.0") : QStringLiteral("9.0");
-        registraUsuario(programa, QStringLiteral("12345678Z"));
         RelojFijo reloj(QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9)));
-        frmSolicitudes* f = programa.abre();
-        ModWord::strNumPlazasPorPag = porHoja;
-        rellenaDatos(*f);
+        frmSolicitudes* f = abreParaImprimir(programa, rutina, porHoja);
         if (borrador)
             f->datos.txtFecNacimiento->clear();
         anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, vacantes, 10000);
@@ -413,12 +421,8 @@ private slots:
         QFETCH(int, resultas);
         QFETCH(QString, aviso);
         ProgramaPrueba programa;
-        programa.procesador->textoVersion = rutina == QLatin1String("W97") ? QStringLiteral("8.0") : QStringLiteral("9.0");
-        registraUsuario(programa, QStringLiteral("12345678Z"));
         RelojFijo reloj(QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9)));
-        frmSolicitudes* f = programa.abre();
-        ModWord::strNumPlazasPorPag = QString::number(porHoja);
-        rellenaDatos(*f);
+        frmSolicitudes* f = abreParaImprimir(programa, rutina, QString::number(porHoja));
         anadePlazas(ModCargaFicheros::rsVacantesSolicitadas, vacantes, 10000);
         anadePlazas(ModCargaFicheros::rsResultasSolicitadas, resultas, 20000);
         habilitaMenu(*f);

@@ -147,6 +147,25 @@ void guarda(frmSolicitudes& f)
     f.mnuP(2000)->trigger();
 }
 
+// Esta ventana guarda una solicitud nueva y cambia el nombre; después la otra
+// la guarda. Nula si la otra no ha llegado a guardar.
+frmSolicitudes* guardadaAquiYLuegoEnLaOtra(ProgramaPrueba& programa)
+{
+    registraUsuario(programa, Dni);
+    frmSolicitudes* f = nueva(programa);
+    {
+        GuionMensajes guion;
+        guarda(*f);
+    }
+    f->datos.txtNombre->setText(DeEsta);
+    const QString salida = otraVentanaGuarda(programa);
+    if (!salida.endsWith(QLatin1String("FIN\n"))) {
+        qWarning("%s", qPrintable(salida));
+        return nullptr;
+    }
+    return f;
+}
+
 } // namespace
 
 class TestOtraVentana : public QObject {
@@ -243,15 +262,8 @@ private slots:
     void laOtraNoGuardaMientrasEstaPregunta()
     {
         ProgramaPrueba programa;
-        registraUsuario(programa, Dni);
-        QPointer<frmSolicitudes> f = nueva(programa);
-        {
-            GuionMensajes guion;
-            guarda(*f);
-        }
-        f->datos.txtNombre->setText(DeEsta);
-        QString salida = otraVentanaGuarda(programa);
-        QVERIFY2(salida.endsWith(QLatin1String("FIN\n")), qPrintable(salida));
+        QPointer<frmSolicitudes> f = guardadaAquiYLuegoEnLaOtra(programa);
+        QVERIFY(f);
 
         QString mientras;
         GuionMensajes guion;
@@ -278,15 +290,8 @@ private slots:
         qputenv("ORMEDAL_PRUEBA_SIN_BLOQUEO", "ENOLCK"); // también para la otra
         const auto repone = qScopeGuard([] { qunsetenv("ORMEDAL_PRUEBA_SIN_BLOQUEO"); });
         ProgramaPrueba programa;
-        registraUsuario(programa, Dni);
-        QPointer<frmSolicitudes> f = nueva(programa);
-        {
-            GuionMensajes guion;
-            guarda(*f);
-        }
-        f->datos.txtNombre->setText(DeEsta);
-        QString salida = otraVentanaGuarda(programa);
-        QVERIFY2(salida.endsWith(QLatin1String("FIN\n")), qPrintable(salida));
+        QPointer<frmSolicitudes> f = guardadaAquiYLuegoEnLaOtra(programa);
+        QVERIFY(f);
 
         QString mientras;
         Par suyo;
