@@ -247,17 +247,7 @@ std::optional<Identidad> apuntaDueno(const QString& ruta)
     const int fd = ::open(local(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return std::nullopt;
-    const QByteArray texto = TextoDeEsteProceso();
-    qsizetype hecho = 0;
-    while (hecho < texto.size()) {
-        const ssize_t n = ::write(fd, texto.constData() + hecho, size_t(texto.size() - hecho));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        hecho += n;
-    }
-    const bool bien = hecho == texto.size() && ::fsync(fd) == 0;
+    const bool bien = plataforma::EscribeEntero(fd, TextoDeEsteProceso());
     const int e = errno;
     ::close(fd);
     errno = e;

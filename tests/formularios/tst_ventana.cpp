@@ -1,3 +1,5 @@
+#include "Teclas.h"
+
 #include "plataforma/formularios/CajaMensajesQt.h"
 #include "plataforma/formularios/DataCombo.h"
 #include "plataforma/formularios/EventosControl.h"
@@ -304,15 +306,7 @@ private slots:
         caja->setFocus();
         QTRY_VERIFY(caja->hasFocus());
 
-        const auto alMenu = [&] {
-            if (conF10) {
-                QTest::keyClick(caja, Qt::Key_F10);
-            } else {
-                QTest::keyPress(caja, Qt::Key_Alt, Qt::AltModifier);
-                QTest::keyRelease(caja, Qt::Key_Alt);
-            }
-        };
-        alMenu();
+        teclas::AlMenu(caja, conF10);
         QTRY_COMPARE(ventana.menuBar()->activeAction(), imprimir);
         QWidget* barra = QApplication::focusWidget();
         QCOMPARE(barra, ventana.menuBar());
@@ -323,7 +317,7 @@ private slots:
         QCOMPARE(impreso.count(), 0);
         QTRY_VERIFY(caja->hasFocus());
 
-        alMenu();
+        teclas::AlMenu(caja, conF10);
         QTRY_COMPARE(QApplication::focusWidget(), ventana.menuBar());
         QTest::keyClick(ventana.menuBar(), Qt::Key_Escape);
         QTRY_VERIFY(caja->hasFocus());
@@ -331,14 +325,9 @@ private slots:
         QCOMPARE(guardado.count() + impreso.count(), 1);
 
         // La misma tecla otra vez deja la barra como Escape.
-        alMenu();
+        teclas::AlMenu(caja, conF10);
         QTRY_COMPARE(QApplication::focusWidget(), ventana.menuBar());
-        if (conF10) {
-            QTest::keyClick(ventana.menuBar(), Qt::Key_F10);
-        } else {
-            QTest::keyPress(ventana.menuBar(), Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(ventana.menuBar(), Qt::Key_Alt);
-        }
+        teclas::AlMenu(ventana.menuBar(), conF10);
         QTRY_VERIFY(caja->hasFocus());
         QVERIFY(!ventana.menuBar()->activeAction());
         QCOMPARE(guardado.count() + impreso.count(), 1);
@@ -400,12 +389,7 @@ private slots:
         const auto seVeMarcado = [&](QAction* a) { return aspecto(a) != sinMarcar[a]; };
 
         QWidget* linea = enCombo ? combo->Linea() : caja;
-        if (conF10) {
-            QTest::keyClick(linea, Qt::Key_F10);
-        } else {
-            QTest::keyPress(linea, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(linea, Qt::Key_Alt);
-        }
+        teclas::AlMenu(linea, conF10);
         QTRY_COMPARE(QApplication::focusWidget(), barra);
         const int primero = primeroActivo ? 0 : 1;
         QCOMPARE(barra->activeAction(), elementos[primero]);
@@ -488,15 +472,7 @@ private slots:
         linea->setSelection(3, 2);
         entradas = salidas = 0;
 
-        const auto tecla = [&](QWidget* destino) {
-            if (conF10) {
-                QTest::keyClick(destino, Qt::Key_F10);
-            } else {
-                QTest::keyPress(destino, Qt::Key_Alt, Qt::AltModifier);
-                QTest::keyRelease(destino, Qt::Key_Alt);
-            }
-        };
-        tecla(linea);
+        teclas::AlMenu(linea, conF10);
         QTRY_COMPARE(QApplication::focusWidget(), ventana.menuBar());
         QCOMPARE(ventana.menuBar()->activeAction(), guardar);
         QCOMPARE(salidas, 0);
@@ -511,7 +487,7 @@ private slots:
         if (dejaLaBarra == QLatin1String("Escape"))
             QTest::keyClick(ventana.menuBar(), Qt::Key_Escape);
         else if (dejaLaBarra == QLatin1String("tecla"))
-            tecla(ventana.menuBar());
+            teclas::AlMenu(ventana.menuBar(), conF10);
         else
             QTest::keyClick(ventana.menuBar(), Qt::Key_Return);
         // Tras el mensaje, el gestor de ventanas vuelve a activar la ventana.

@@ -5,6 +5,7 @@
 #include "ComoUsuario.h"
 #include "GuionMensajes.h"
 #include "SolicitudPrueba.h"
+#include "Teclas.h"
 
 #include "documents/ModWord.h"
 #include "documents/NombreSolicitud.h"
@@ -433,12 +434,7 @@ private slots:
         QCOMPARE(c->text(), QStringLiteral("31/02/1980"));
         {
             GuionMensajes guion; // ninguno
-            if (conF10) {
-                QTest::keyClick(c, Qt::Key_F10);
-            } else {
-                QTest::keyPress(c, Qt::Key_Alt, Qt::AltModifier);
-                QTest::keyRelease(c, Qt::Key_Alt);
-            }
+            teclas::AlMenu(c, conF10);
             QCOMPARE(QApplication::focusWidget(), f->menuBar());
             QCOMPARE(f->menuBar()->activeAction(), f->mnuP(3000));
             QTest::keyClick(f->menuBar(), Qt::Key_Right);
@@ -484,12 +480,7 @@ private slots:
         QVERIFY(linea && (linea == control || control->isAncestorOf(linea)));
 
         GuionMensajes guion;
-        if (conF10) {
-            QTest::keyClick(linea, Qt::Key_F10);
-        } else {
-            QTest::keyPress(linea, Qt::Key_Alt, Qt::AltModifier);
-            QTest::keyRelease(linea, Qt::Key_Alt);
-        }
+        teclas::AlMenu(linea, conF10);
         QCOMPARE(QApplication::focusWidget(), barra);
         QCOMPARE(barra->activeAction(), f->mnuP(1000));
         QVERIFY(aspecto(f->mnuP(1000)) != imprimir);

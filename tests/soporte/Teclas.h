@@ -103,4 +103,16 @@ inline void Teclea(const QString& secuencia, bool deprisa)
     QCoreApplication::processEvents();
 }
 
+// La tecla que lleva a la barra de menús: F10, o Alt sola (pulsada y
+// soltada sin otra tecla en medio).
+inline void AlMenu(QWidget* destino, bool conF10)
+{
+    if (conF10) {
+        QTest::keyClick(destino, Qt::Key_F10);
+    } else {
+        QTest::keyPress(destino, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(destino, Qt::Key_Alt);
+    }
+}
+
 } // namespace teclas

@@ -59,6 +59,14 @@ bool hayQueCambiar(const QString& texto)
     return false;
 }
 
+// Lo que el usuario puede escribir en lugar de `quitados` caracteres de la
+// caja: nunca la deja más larga que su límite, ni más larga de lo que ya es.
+int sitioEnLugarDe(const QLineEdit& caja, int quitados)
+{
+    const int largo = int(caja.text().size());
+    return std::max(LongitudMaxima(caja), largo) - largo + quitados;
+}
+
 // Lo que cabe de un texto en el sitio que queda, sin partir un par sustituto.
 QString loQueCabe(const QString& texto, int sitio)
 {
@@ -123,8 +131,7 @@ private:
     QString entra(const QString& texto, int quitados) const
     {
         const QString limpio = m_caja.echoMode() == QLineEdit::Normal ? TextoDeUnaLinea(texto) : texto;
-        const int largo = int(m_caja.text().size());
-        return loQueCabe(limpio, std::max(LongitudMaxima(m_caja), largo) - largo + quitados);
+        return loQueCabe(limpio, sitioEnLugarDe(m_caja, quitados));
     }
 
     bool tecla(const QKeyEvent& evento)
@@ -306,8 +313,7 @@ int LongitudMaxima(const QLineEdit& caja)
 
 int SitioParaEscribir(const QLineEdit& caja)
 {
-    const int largo = int(caja.text().size());
-    return std::max(LongitudMaxima(caja), largo) - largo + caja.selectionLength();
+    return sitioEnLugarDe(caja, caja.selectionLength());
 }
 
 } // namespace plataforma

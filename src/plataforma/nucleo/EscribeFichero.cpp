@@ -102,28 +102,9 @@ void EscribeFichero(const QString& ruta, QByteArrayView contenido)
     if (::fchmod(temporal.fd, existia ? (anterior.st_mode & 07777) : permisosNuevos()) != 0)
         fallo(ruta, errno);
 
-    // write() puede escribir menos de lo pedido sin que sea un error: se sigue
-    // hasta el último byte o hasta que falle de verdad (disco lleno, límite de
-    // tamaño del proceso).
-    const char* datos = contenido.data();
-    qsizetype quedan = contenido.size();
-    while (quedan > 0) {
-        const ssize_t escritos = ::write(temporal.fd, datos, static_cast<size_t>(quedan));
-        if (escritos < 0) {
-            if (errno == EINTR)
-                continue;
-            fallo(ruta, errno);
-        }
-        if (escritos == 0)
-            fallo(ruta, EIO);
-        datos += escritos;
-        quedan -= escritos;
-    }
-    // Hasta que fsync vuelve bien los bytes pueden no estar en el disco (un
-    // sistema de ficheros en red o con reserva diferida avisa aquí de que no
-    // hay sitio), y close puede dar el error que quedó pendiente.
-    if (::fsync(temporal.fd) != 0)
+    if (!EscribeEntero(temporal.fd, contenido))
         fallo(ruta, errno);
+    // close puede dar el error que quedó pendiente.
     const int fd = temporal.fd;
     temporal.fd = -1;
     if (::close(fd) != 0)
@@ -140,6 +121,31 @@ void EscribeFichero(const QString& ruta, QByteArrayView contenido)
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+bool EscribeEntero(int fd, QByteArrayView contenido)
+{
+    // write() puede escribir menos de lo pedido sin que sea un error: se sigue
+    // hasta el último byte o hasta que falle de verdad (disco lleno, límite de
+    // tamaño del proceso).
+    const char* datos = contenido.data();
+    qsizetype quedan = contenido.size();
+    while (quedan > 0) {
+        const ssize_t escritos = ::write(fd, datos, static_cast<size_t>(quedan));
+        if (escritos < 0 && errno == EINTR)
+            continue;
+        if (escritos <= 0) {
+            if (escritos == 0)
+                errno = EIO;
+            return false;
+        }
+        datos += escritos;
+        quedan -= escritos;
+    }
+    // Hasta que fsync vuelve bien los bytes pueden no estar en el disco (un
+    // sistema de ficheros en red o con reserva diferida avisa aquí de que no
+    // hay sitio).
+    return ::fsync(fd) == 0;
 }
 
 } // namespace plataforma

@@ -23,4 +23,8 @@ void EscribeFichero(const QString& ruta, QByteArrayView contenido);
 // administrador el sistema siempre le deja escribir.
 bool SoloLectura(const QString& ruta);
 
+// Escribe todos los bytes en el fichero abierto fd y los vuelca al disco
+// (fsync). false, con errno puesto, si algo falla; el fichero no se cierra.
+bool EscribeEntero(int fd, QByteArrayView contenido);
+
 } // namespace plataforma
